@@ -1,0 +1,37 @@
+# Two commands take a fresh clone to a running app or a passing test run:
+#   make run    installs what is missing, builds, starts Kivara
+#   make test   installs what is missing, builds, runs every test through CTest
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ifdef CI
+CMAKE_FLAGS += -DKIVARA_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test format check-format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@bash scripts/run-kivara $(BUILD_DIR)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+format: configure
+	@cmake --build $(BUILD_DIR) --target format
+
+check-format: configure
+	@cmake --build $(BUILD_DIR) --target check-format
+
+clean:
+	rm -rf $(BUILD_DIR)
