@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Speed.h"
+#include "media/Asset.h"
+#include "media/Geometry.h"
+#include "media/MediaTime.h"
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+class EditedVideo;
+
+// One opened and validated video file: exactly one video track, at most one audio track, no caption
+// track, a positive duration. Never changed once made.
+class VideoSource {
+public:
+    // Opens and checks `url` in a fixed order; the first failing check throws its StrelError, and
+    // errors of reading the file pass through as MediaError. Awaited on the GUI thread: the file is
+    // read on a worker.
+    static QCoro::Task<std::shared_ptr<VideoSource>> load(QUrl url);
+
+    const QUrl& url() const { return m_url; }
+    const Asset& asset() const { return m_asset; }
+    CMTime duration() const { return m_duration; }
+    CGSize displaySize() const { return m_displaySize; }
+    bool hasAudio() const { return m_hasAudio; }
+    bool usesHEVC() const { return m_usesHEVC; }
+
+    // Builds the retimed edit: video and audio scaled together by 1 / speed.
+    QCoro::Task<std::shared_ptr<EditedVideo>> edit(Speed speed, bool preservePitch) const;
+
+private:
+    explicit VideoSource(QUrl url);
+
+    QUrl m_url;
+    Asset m_asset;
+    CMTime m_duration = CMTime::invalid();
+    CGSize m_displaySize;
+    bool m_hasAudio = false;
+    bool m_usesHEVC = false;
+    // Read by the retiming only.
+    AssetTrack m_video;
+    std::vector<AssetTrack> m_audio;
+    CGAffineTransform m_transform;
+    std::vector<MetadataItem> m_metadata;
+};

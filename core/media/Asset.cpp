@@ -1,0 +1,162 @@
+#include "Asset.h"
+
+#include "FFmpegPtr.h"
+#include "InputFile.h"
+#include "MediaError.h"
+#include "MovBoxes.h"
+#include "Worker.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Reading an index takes milliseconds; a file that keeps the reader busy this long is not a movie.
+constexpr auto probeDeadline = 60s;
+
+MediaType mediaTypeOf(const AVStream* stream)
+{
+    const AVCodecParameters* par = stream->codecpar;
+    switch (par->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return MediaType::Video;
+    case AVMEDIA_TYPE_AUDIO:
+        return MediaType::Audio;
+    case AVMEDIA_TYPE_SUBTITLE:
+        switch (par->codec_id) {
+        case AV_CODEC_ID_EIA_608:
+            return MediaType::ClosedCaption;
+        case AV_CODEC_ID_MOV_TEXT:
+            return par->codec_tag == fourCC("text") ? MediaType::Text : MediaType::Subtitle;
+        default:
+            return MediaType::Subtitle;
+        }
+    case AVMEDIA_TYPE_DATA:
+        if (par->codec_tag == MKTAG('t', 'm', 'c', 'd'))
+            return MediaType::Timecode;
+        return MediaType::Metadata;
+    case AVMEDIA_TYPE_UNKNOWN:
+    case AVMEDIA_TYPE_ATTACHMENT:
+    case AVMEDIA_TYPE_NB:
+        break;
+    }
+    return MediaType::Other;
+}
+
+// FFmpeg stores tags little-endian ('a' in the low byte); four-character codes read big-endian.
+FourCharCode fromCodecTag(std::uint32_t tag)
+{
+    return ((tag & 0xff) << 24) | ((tag & 0xff00) << 8) | ((tag >> 8) & 0xff00) | (tag >> 24);
+}
+
+CGAffineTransform transformOf(const AVStream* stream)
+{
+    size_t size = 0;
+    const auto* matrix =
+        reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (!matrix || size < 9 * sizeof(std::int32_t))
+        return CGAffineTransform::identity();
+    const auto fixed16 = [](std::int32_t v) { return v / 65536.0; };
+    return CGAffineTransform{fixed16(matrix[0]), fixed16(matrix[1]), fixed16(matrix[3]),
+                             fixed16(matrix[4]), fixed16(matrix[6]), fixed16(matrix[7])};
+}
+
+CMTimeRange timeRangeOf(const AVStream* stream)
+{
+    const AVRational tb = stream->time_base;
+    if (tb.num <= 0 || tb.den <= 0 || stream->duration == AV_NOPTS_VALUE || stream->duration < 0)
+        return CMTimeRange{CMTime::zero(), CMTime::zero()};
+    // mov streams count in 1/timescale; keep that scale so the range is exact.
+    const auto toTime = [&](std::int64_t ts) {
+        if (tb.num == 1)
+            return CMTime::make(ts, tb.den);
+        return CMTime::make(av_rescale_q(ts, tb, AVRational{1, 1000000}), 1000000);
+    };
+    const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    return CMTimeRange{toTime(start), toTime(stream->duration)};
+}
+
+} // namespace
+
+std::vector<AssetTrack> AssetInfo::tracksWithMediaType(MediaType type) const
+{
+    std::vector<AssetTrack> result;
+    std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(result),
+                 [type](const AssetTrack& t) { return t.mediaType == type; });
+    return result;
+}
+
+Asset::Asset(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load()
+{
+    if (!m_info) {
+        auto info = co_await media::runOnWorker([path = m_path] { return probe(path); });
+        m_info = std::make_shared<const AssetInfo>(std::move(info));
+    }
+    co_return m_info;
+}
+
+AssetInfo Asset::probe(const QString& path)
+{
+    media::Interrupter interrupter;
+    interrupter.deadline = std::chrono::steady_clock::now() + probeDeadline;
+    ff::InputFormatPtr input = media::openMovieFile(path, &interrupter);
+    const MovBoxes boxes = scanMovBoxes(path);
+
+    AssetInfo info;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        // Cover art is shown as a picture stream but is not a track of the movie.
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
+        AssetTrack track;
+        track.trackID = stream->id;
+        track.streamIndex = int(i);
+        track.mediaType = mediaTypeOf(stream);
+        track.isDecodable = stream->codecpar->codec_id != AV_CODEC_ID_NONE;
+        track.preferredTransform = transformOf(stream);
+        track.naturalSize = CGSize{double(stream->codecpar->width), double(stream->codecpar->height)};
+        track.timeRange = timeRangeOf(stream);
+        if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+            track.nominalFrameRate = av_q2d(stream->avg_frame_rate);
+
+        const auto boxTrack = std::find_if(boxes.tracks.begin(), boxes.tracks.end(),
+                                           [&](const MovBoxes::Track& t) { return int(t.trackID) == stream->id; });
+        if (boxTrack != boxes.tracks.end()) {
+            track.isProtected = std::any_of(boxTrack->sampleEntries.begin(), boxTrack->sampleEntries.end(),
+                                            isProtectedSampleEntry);
+        }
+        if (av_stream_get_side_data(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr))
+            track.isProtected = true;
+        if (stream->codecpar->codec_tag != 0)
+            track.formatDescriptions.push_back(fromCodecTag(stream->codecpar->codec_tag));
+        info.hasProtectedContent = info.hasProtectedContent || track.isProtected;
+        info.tracks.push_back(std::move(track));
+    }
+
+    if (boxes.hasMovieHeader && boxes.durationIsIndefinite) {
+        info.duration = CMTime::indefinite();
+    } else if (boxes.hasMovieHeader && boxes.timescale > 0 && boxes.timescale <= 0x7fffffffu &&
+               boxes.duration <= std::uint64_t(INT64_MAX) && boxes.duration > 0) {
+        info.duration = CMTime::make(std::int64_t(boxes.duration), std::int32_t(boxes.timescale));
+    } else if (input->duration != AV_NOPTS_VALUE && input->duration > 0) {
+        // Fragmented files may leave the movie header's duration empty; the demuxer knows better.
+        info.duration = CMTime::make(input->duration, AV_TIME_BASE);
+    } else if (boxes.hasMovieHeader && boxes.timescale > 0 && boxes.timescale <= 0x7fffffffu) {
+        info.duration = CMTime::make(0, std::int32_t(boxes.timescale));
+    }
+
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(input->metadata, "", entry, AV_DICT_IGNORE_SUFFIX)))
+        info.metadata.push_back(MetadataItem{QString::fromUtf8(entry->key), QString::fromUtf8(entry->value)});
+    return info;
+}

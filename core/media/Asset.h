@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Geometry.h"
+#include "MediaTime.h"
+#include "MediaTypes.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+// One track of a movie file as the container describes it. Nothing here needs decoding.
+struct AssetTrack {
+    int trackID = 0;      // the container's track ID
+    int streamIndex = -1; // FFmpeg's stream index, used when the file is read again for rendering
+    MediaType mediaType = MediaType::Other;
+    // Sample entry types as stored ('avc1', 'hvc1', 'hev1', 'mp4a', ...).
+    std::vector<FourCharCode> formatDescriptions;
+    bool isDecodable = false; // the media libraries know this track's codec
+    bool isProtected = false;
+    CGAffineTransform preferredTransform;
+    CGSize naturalSize;
+    CMTimeRange timeRange;
+    double nominalFrameRate = 0; // frames per second, video only; 0 when unknown
+};
+
+// Everything the editing core reads from a movie file, loaded in one pass over its index.
+struct AssetInfo {
+    bool hasProtectedContent = false;
+    std::vector<AssetTrack> tracks;
+    CMTime duration = CMTime::invalid();
+    std::vector<MetadataItem> metadata;
+
+    std::vector<AssetTrack> tracksWithMediaType(MediaType type) const;
+};
+
+// A movie file. Making one reads nothing; `load` reads the file's index on a worker thread.
+class Asset {
+public:
+    explicit Asset(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // Loads once and then answers from memory. Throws MediaError with the library's message when the
+    // file cannot be read as a movie.
+    QCoro::Task<std::shared_ptr<const AssetInfo>> load();
+
+    // The blocking read behind `load`, for code that already runs off the GUI thread.
+    static AssetInfo probe(const QString& path);
+
+private:
+    QString m_path;
+    std::shared_ptr<const AssetInfo> m_info;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "MediaTypes.h"
+
+#include <vector>
+
+// How one audio track of a composition is stretched.
+struct AudioMixInputParameters {
+    int trackID = 0;
+    TimePitchAlgorithm audioTimePitchAlgorithm = TimePitchAlgorithm::Spectral;
+};
+
+struct AudioMix {
+    std::vector<AudioMixInputParameters> inputParameters;
+};

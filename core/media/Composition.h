@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Asset.h"
+#include "Geometry.h"
+#include "MediaTime.h"
+#include "MediaTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One track of an edit list: which source track plays, which part of it, and where it starts.
+struct CompositionTrack {
+    int trackID = 0;
+    MediaType mediaType = MediaType::Other;
+    // The source track inserted into this track; streamIndex is -1 while nothing is inserted.
+    AssetTrack source;
+    CMTimeRange sourceRange{CMTime::zero(), CMTime::zero()};
+    CMTime insertionTime = CMTime::zero(); // on the unscaled timeline
+    CGAffineTransform preferredTransform;
+
+    bool isEmpty() const { return sourceRange.isEmpty(); }
+};
+
+// An exact rational factor applied to every time of the edit.
+struct TimeScale {
+    std::int64_t num = 1;
+    std::int64_t den = 1;
+};
+
+// An edit list over one source file. Nothing is decoded to build it; a renderer or player reads the
+// source through it later. Times on the composition's timeline are the source's times multiplied by
+// `timeScale()`.
+class Composition {
+public:
+    explicit Composition(QString sourcePath);
+
+    const QString& sourcePath() const { return m_sourcePath; }
+    CGSize naturalSize() const { return m_naturalSize; }
+    void setNaturalSize(CGSize size) { m_naturalSize = size; }
+
+    // Adds an empty track for `source`'s media and returns its new trackID, or 0 when the composition
+    // cannot hold that track (only decodable video and audio tracks can be rendered).
+    int addTrack(const AssetTrack& source);
+
+    // Places `range` of the track's source at `at` on the unscaled timeline.
+    void insertTimeRange(int trackID, const CMTimeRange& range, const CMTime& at);
+    void setPreferredTransform(int trackID, const CGAffineTransform& transform);
+
+    // Stretches the range [0, range.duration] to `duration`. `exact` is the same factor as a
+    // fraction, which the renderer and player use so that no time drifts; `duration` is what the
+    // composition reports as its length.
+    void scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact);
+
+    const std::vector<CompositionTrack>& tracks() const { return m_tracks; }
+    const CompositionTrack* track(int trackID) const;
+    // The length of the edit: the scaled duration once scaled, else the end of the last track.
+    CMTime duration() const;
+    TimeScale timeScale() const { return m_scale; }
+    // Maps a source time onto the composition's timeline.
+    CMTime scaled(const CMTime& sourceTime) const;
+
+private:
+    CompositionTrack* mutableTrack(int trackID);
+
+    QString m_sourcePath;
+    CGSize m_naturalSize;
+    std::vector<CompositionTrack> m_tracks;
+    TimeScale m_scale;
+    bool m_isScaled = false;
+    CMTime m_scaledDuration = CMTime::zero();
+};

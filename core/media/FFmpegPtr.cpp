@@ -1,0 +1,23 @@
+#include "FFmpegPtr.h"
+
+#include "MediaError.h"
+
+namespace ff {
+
+FramePtr makeFrame()
+{
+    FramePtr frame(av_frame_alloc());
+    if (!frame)
+        throw MediaError(AVERROR(ENOMEM));
+    return frame;
+}
+
+PacketPtr makePacket()
+{
+    PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        throw MediaError(AVERROR(ENOMEM));
+    return packet;
+}
+
+} // namespace ff

@@ -1,0 +1,75 @@
+#include "InputFile.h"
+
+#include "MediaError.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace media {
+
+namespace {
+
+constexpr int maxStreams = 64;
+constexpr int maxFrameSide = 16384;
+
+} // namespace
+
+int Interrupter::callback(void* opaque)
+{
+    const auto* self = static_cast<const Interrupter*>(opaque);
+    if (self->abort && self->abort->load(std::memory_order_relaxed))
+        return 1;
+    return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
+}
+
+ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter)
+{
+    // Only regular files: a FIFO or a device named like a movie would block or never end.
+    struct stat info {};
+    const QByteArray native = path.toLocal8Bit();
+    if (::stat(native.constData(), &info) != 0)
+        throw MediaError::fromErrno(errno);
+    if (S_ISDIR(info.st_mode))
+        throw MediaError::fromErrno(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw MediaError::fromErrno(EINVAL);
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        throw MediaError(AVERROR(ENOMEM));
+    raw->interrupt_callback = {&Interrupter::callback, interrupter};
+
+    ff::Dictionary options;
+    options.set("protocol_whitelist", "file");
+    options.set("format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2");
+    options.set("max_streams", "64");
+    // The mov demuxer never follows references to other files unless asked to.
+    options.set("enable_drefs", "0");
+    options.set("use_absolute_path", "0");
+
+    // The "file:" prefix keeps a colon in the name from being read as another protocol.
+    const QByteArray url = QByteArrayLiteral("file:") + path.toUtf8();
+    const int ret = avformat_open_input(&raw, url.constData(), av_find_input_format("mov"), options.ptr());
+    if (ret < 0)
+        throw MediaError(ret); // avformat_open_input freed the context
+    ff::InputFormatPtr input(raw);
+
+    if (input->nb_streams > unsigned(maxStreams))
+        throw MediaError(AVERROR_INVALIDDATA);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* par = input->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        if (par->width > maxFrameSide || par->height > maxFrameSide ||
+            (par->width > 0 && par->height > 0 && av_image_check_size(par->width, par->height, 0, nullptr) < 0))
+            throw MediaError(AVERROR_INVALIDDATA);
+    }
+    return input;
+}
+
+} // namespace media

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FFmpegPtr.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+namespace media {
+
+// Stops a blocking read: FFmpeg polls `abort` through the interrupt callback, and a deadline keeps a
+// stuck read from hanging forever. Must outlive the context it is attached to.
+struct Interrupter {
+    const std::atomic<bool>* abort = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+
+    static int callback(void* opaque);
+};
+
+// Opens a local MP4/MOV-family file for demuxing and nothing else: only the file protocol, only the
+// mov demuxer, a bounded number of streams and frame sizes, and `interrupter` attached. Throws
+// MediaError with the library's or the system's message.
+ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter);
+
+} // namespace media
