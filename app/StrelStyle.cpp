@@ -385,7 +385,8 @@ void StrelSliderCell::drawComplexControl(ComplexControl control, const QStyleOpt
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
 
-    const QRectF track(bar.left(), bar.center().y() - 2, bar.width(), 4);
+    // Whole pixels keep the four rows crisp; flooring also puts the track's centre line on the knob's.
+    const QRectF track(bar.left(), std::floor(bar.center().y() - 2), bar.width(), 4);
     painter->setBrush(StrelStyle::surface);
     painter->drawRoundedRect(track, 2, 2);
 
