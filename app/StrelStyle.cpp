@@ -225,12 +225,19 @@ QSize StrelButton::minimumSizeHint() const {
 }
 
 bool StrelButton::event(QEvent* event) {
-    // QAbstractButton turns "&x" in a title into an Alt+x shortcut; the titles here are literal.
-    if (event->type() == QEvent::Shortcut) {
-        const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->key() == QKeySequence::mnemonic(text())) {
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        // QAbstractButton turns "&x" in a title into an Alt+x shortcut; the titles here are literal.
+        if (static_cast<QShortcutEvent*>(event)->key() == QKeySequence::mnemonic(text())) {
             return true;
         }
+        break;
+    case QEvent::WindowActivate:
+        // Delivered before Qt hands out the focus of the window it activates.
+        m_focusWidgetAtActivation = window()->focusWidget() == this;
+        break;
+    default:
+        break;
     }
     return QPushButton::event(event);
 }
@@ -238,9 +245,14 @@ bool StrelButton::event(QEvent* event) {
 void StrelButton::focusInEvent(QFocusEvent* event) {
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:
+        // Qt focuses the first button of a window it activates while nothing there has the focus.
+        // Nobody chose that button, so it shows no ring; a focus widget chosen earlier keeps its look.
+        if (!m_focusWidgetAtActivation) {
+            m_focusVisible = false;
+        }
+        break;
     case Qt::PopupFocusReason:
     case Qt::MenuBarFocusReason:
-        // The window (re)gained its focus widget: keep whatever ring it had before.
         break;
     case Qt::MouseFocusReason:
         m_focusVisible = false;
@@ -254,6 +266,26 @@ void StrelButton::focusInEvent(QFocusEvent* event) {
         break;
     }
     QPushButton::focusInEvent(event);
+}
+
+void StrelButton::focusOutEvent(QFocusEvent* event) {
+    // Losing the focus for good forgets how it came; the button may next be focused by the code
+    // while its window is inactive, which sends no focus event.
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        break;
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+    case Qt::NoFocusReason:
+        m_focusVisible = true;
+        break;
+    }
+    QPushButton::focusOutEvent(event);
 }
 
 void StrelButton::paintEvent(QPaintEvent*) {

@@ -70,12 +70,14 @@ public:
 protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_primary = false;
     QString m_accessibleValue;
-    bool m_focusVisible = false;
+    bool m_focusVisible = true;
+    bool m_focusWidgetAtActivation = false;
 };
 
 // A row of equally wide preset buttons on a rounded surface strip, 48 high, with exactly one

@@ -191,14 +191,15 @@ int main(int argc, char* argv[]) {
     root->addStretch(1);
     window->resize(820, 770);
     window->show();
-    // Focus given once the window is active, as the keyboard would give it; a button focused
-    // only by the window's activation shows no ring.
+    // Focus given as the Tab key would give it. Without a window manager the window may never
+    // become active and Qt sends no focus event, so ask for the repaint here.
     QTimer::singleShot(100, window, [window] {
+        window->activateWindow();
         if (auto* focused = window->findChild<StrelButton*>(QStringLiteral("focused"))) {
             focused->setFocus(Qt::TabFocusReason);
+            focused->update();
         }
     });
-
     if (parser.isSet(grab)) {
         const QString file = parser.value(grab);
         QTimer::singleShot(300, window, [window, file] {

@@ -177,7 +177,11 @@ protected:
         for (StrelButton* button : {first, second}) {
             StrelStyle::style(button, std::nullopt, false);
         }
+    }
+
+    static void activate(QWidget& window) {
         window.show();
+        window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
@@ -197,7 +201,14 @@ protected:
 };
 
 TEST_F(StrelButtonInWindow, FocusRingShowsOnlyWhenTheUserOrTheCodeMovesFocus) {
-    // The window's activation focuses its first button on its own: no ring for that.
+    activate(window);
+    // The window's activation focuses its first button on its own: no ring for that, also after
+    // the window has been inactive.
+    ASSERT_EQ(window.focusWidget(), first);
+    EXPECT_FALSE(ringed(first));
+    QWidget other;
+    activate(other);
+    activate(window);
     ASSERT_EQ(window.focusWidget(), first);
     EXPECT_FALSE(ringed(first));
 
@@ -211,13 +222,22 @@ TEST_F(StrelButtonInWindow, FocusRingShowsOnlyWhenTheUserOrTheCodeMovesFocus) {
     EXPECT_FALSE(ringed(second));
 }
 
+TEST_F(StrelButtonInWindow, FocusChosenBeforeTheWindowOpensShowsTheRing) {
+    second->setFocus();
+    activate(window);
+    ASSERT_EQ(window.focusWidget(), second);
+    EXPECT_TRUE(ringed(second));
+}
+
 TEST_F(StrelButtonInWindow, ClicksLeaveTheFocusWhereItWas) {
+    activate(window);
     second->setFocus();
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_EQ(window.focusWidget(), second);
 }
 
 TEST_F(StrelButtonInWindow, AnAmpersandInTheTitleMakesNoShortcut) {
+    activate(window);
     QSignalSpy donate(first, &QPushButton::clicked);
     QSignalSpy save(second, &QPushButton::clicked);
     second->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
