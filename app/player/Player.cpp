@@ -1,0 +1,432 @@
+#include "Player.h"
+
+#include "MpvNames.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Times handed out are fine enough that a position read, carried over a speed change and sought
+// again lands on the same frame.
+constexpr std::int32_t reportedTimescale = 1'000'000;
+
+void check(int status, const char* what)
+{
+    if (status < 0)
+        throw std::runtime_error(std::string("mpv: ") + what + ": " + mpv_error_string(status));
+}
+
+MpvHandle createHandle(const PlayerOptions& options)
+{
+    mpv_handle* raw = mpv_create();
+    if (!raw)
+        throw std::runtime_error("mpv could not be created");
+    MpvHandle handle(raw, mpv_terminate_destroy);
+
+    namespace N = MpvName;
+    const std::pair<const char*, const char*> fixed[] = {
+        {N::idle, N::yes},
+        // At the end of the item mpv pauses on the last frame instead of closing the file.
+        {N::keepOpen, N::yes},
+        {N::pause, N::yes},
+        {N::inputDefaultBindings, N::no},
+        {N::inputVoKeyboard, N::no},
+        {N::onScreenController, N::no},
+        {N::youtubeDl, N::no},
+        // The preview shows what the export writes: no side files, no subtitles.
+        {N::subtitleAuto, N::no},
+        {N::audioFileAuto, N::no},
+        {N::coverArtAuto, N::no},
+        {N::subtitleTrack, N::no},
+        // Only the movie demuxer reads the file, as when it was checked; a file that turns out to
+        // be a playlist or refers to other files is never followed.
+        {N::demuxer, N::lavf},
+        {N::demuxerLavfFormat, N::movDemuxer},
+        {N::accessReferences, N::no},
+        {N::audioClientName, "Kivara"},
+    };
+    for (const auto& [name, value] : fixed)
+        check(mpv_set_option_string(raw, name, value), name);
+    check(mpv_set_option_string(raw, N::videoOutput, options.videoOutput.constData()), N::videoOutput);
+    if (!options.audioOutput.isEmpty())
+        check(mpv_set_option_string(raw, N::audioOutput, options.audioOutput.constData()), N::audioOutput);
+    for (const auto& [name, value] : options.extraOptions)
+        check(mpv_set_option_string(raw, name.constData(), value.constData()), name.constData());
+    check(mpv_initialize(raw), "initialize");
+    return handle;
+}
+
+// Completions run from the event loop, never inside the call that ends them, and still run when
+// the player is gone by then.
+void complete(std::function<void(bool)> completion, bool finished)
+{
+    if (!completion)
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion = std::move(completion), finished] { completion(finished); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+Player::Player(PlayerOptions options, QObject* parent)
+    : QObject(parent)
+{
+    // libmpv parses and prints numbers with the C locale and refuses to start under another one.
+    std::setlocale(LC_NUMERIC, "C");
+    m_handle = createHandle(options);
+    m_needsVideoOutput = options.videoOutput == MpvName::renderApiOutput;
+
+    mpv_handle* h = m_handle.get();
+    mpv_observe_property(h, 0, MpvName::pause, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, 0, MpvName::timePos, MPV_FORMAT_NONE);
+    mpv_observe_property(h, 0, MpvName::eofReached, MPV_FORMAT_NONE);
+    mpv_set_wakeup_callback(h, &Player::onWakeup, this);
+}
+
+Player::~Player()
+{
+    mpv_handle* h = m_handle.get();
+    // mpv calls the wake-up callback under a lock that this takes: none runs after it returns.
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    finishSeek(false);
+    // The view may keep the handle a little longer; nothing should be heard meanwhile.
+    const char* args[] = {MpvName::stop, nullptr};
+    mpv_command(h, args);
+}
+
+void Player::onWakeup(void* context)
+{
+    // Runs on one of mpv's threads: only post.
+    auto* self = static_cast<Player*>(context);
+    if (!self->m_drainPosted.exchange(true))
+        QMetaObject::invokeMethod(self, &Player::drainEvents, Qt::QueuedConnection);
+}
+
+void Player::drainEvents()
+{
+    // Cleared first, so that a wake-up during the drain posts another one.
+    m_drainPosted = false;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(m_handle.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+// Each case copies what it needs before emitting: a slot that runs a nested event loop may drain
+// again, which frees the event.
+void Player::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        const QByteArray name(property->name);
+        if (name == MpvName::pause) {
+            if (property->format != MPV_FORMAT_FLAG)
+                break;
+            const double rate = *static_cast<const int*>(property->data) ? 0 : 1;
+            if (rate != m_lastRate) {
+                m_lastRate = rate;
+                emit rateChanged(rate);
+            }
+        } else {
+            emit positionChanged();
+        }
+        break;
+    }
+    case MPV_EVENT_START_FILE:
+        m_eventEntryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (m_entryId != 0 && m_eventEntryId == m_entryId)
+            onFileLoaded();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        onFileEnded(end->playlist_entry_id, end->reason, end->error);
+        break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_entryId != 0 && m_eventEntryId == m_entryId)
+            onPlaybackRestart();
+        break;
+    case MPV_EVENT_COMMAND_REPLY:
+        onSeekReply(event.reply_userdata, event.error);
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::onFileLoaded()
+{
+    m_fileLoaded = true;
+    setStatus(ItemStatus::ReadyToPlay, {});
+    if (m_seek && !m_seek->sent)
+        sendSeek();
+}
+
+void Player::onFileEnded(std::int64_t entryId, int reason, int error)
+{
+    if (entryId != m_entryId || m_entryId == 0)
+        return;
+    m_fileLoaded = false;
+    if (reason != MPV_END_FILE_REASON_ERROR)
+        return;
+    m_entryId = 0;
+    m_positionOverride.reset();
+    finishSeek(false);
+    setStatus(ItemStatus::Failed, QString::fromUtf8(mpv_error_string(error)));
+    emit positionChanged();
+}
+
+void Player::onPlaybackRestart()
+{
+    // A restart that comes before mpv has taken the latest seek ends an earlier seek or the
+    // opening of the file, not this one.
+    if (!m_seek || !m_seek->acknowledged)
+        return;
+    m_positionOverride.reset();
+    finishSeek(true);
+    emit positionChanged();
+}
+
+void Player::onSeekReply(std::uint64_t id, int error)
+{
+    if (!m_seek || m_seek->id != id)
+        return;
+    if (error >= 0) {
+        m_seek->acknowledged = true;
+        return;
+    }
+    m_positionOverride.reset();
+    finishSeek(false);
+    emit positionChanged();
+}
+
+void Player::replaceCurrentItem(std::optional<PlayerItem> item)
+{
+    const bool fileOpen = m_entryId != 0 || m_openPending;
+    const bool sameFile = item && m_item && fileOpen && m_status != ItemStatus::Failed &&
+                          item->sourcePath() == m_item->sourcePath();
+    // A seek into the previous item no longer applies.
+    finishSeek(false);
+    m_item = std::move(item);
+    m_positionOverride.reset();
+    m_startAtZeroPending = false;
+
+    if (!m_item) {
+        if (m_entryId != 0) {
+            const char* args[] = {MpvName::stop, nullptr};
+            mpv_command(m_handle.get(), args);
+        }
+        m_entryId = 0;
+        m_openPending = false;
+        m_fileLoaded = false;
+        setStatus(ItemStatus::Unknown, {});
+    } else {
+        applyPlaybackSettings(*m_item);
+        // mpv's clock shows the old place until the new item's first seek is done.
+        m_positionOverride = 0;
+        if (sameFile) {
+            // Starting at zero is deferred to the next turn of the event loop: the usual caller
+            // seeks right away, and one seek shows the new speed sooner than two.
+            m_startAtZeroPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial = m_item->serial] {
+                    if (m_startAtZeroPending && m_item && m_item->serial == serial)
+                        startSeek(0, true, {});
+                },
+                Qt::QueuedConnection);
+        } else {
+            setStatus(ItemStatus::Unknown, {});
+            openFile();
+        }
+    }
+    emit currentItemChanged();
+    emit positionChanged();
+}
+
+void Player::applyPlaybackSettings(const PlayerItem& item)
+{
+    mpv_handle* h = m_handle.get();
+    double speed = item.rate();
+    mpv_set_property(h, MpvName::speed, MPV_FORMAT_DOUBLE, &speed);
+    if (m_appliedAlgorithm == item.audioTimePitchAlgorithm)
+        return; // a new filter chain would interrupt the sound
+    switch (item.audioTimePitchAlgorithm) {
+    case TimePitchAlgorithm::Spectral:
+        // Rubber Band takes the speed from mpv and keeps the pitch over the whole speed range,
+        // where mpv's built-in stretcher would mute.
+        mpv_set_property_string(h, MpvName::audioPitchCorrection, MpvName::yes);
+        mpv_set_property_string(h, MpvName::audioFilters, MpvName::rubberBandFilter);
+        break;
+    case TimePitchAlgorithm::Varispeed:
+        // Without pitch correction mpv resamples, so the pitch follows the speed.
+        mpv_set_property_string(h, MpvName::audioFilters, "");
+        mpv_set_property_string(h, MpvName::audioPitchCorrection, MpvName::no);
+        break;
+    }
+    m_appliedAlgorithm = item.audioTimePitchAlgorithm;
+}
+
+void Player::openFile()
+{
+    m_entryId = 0;
+    m_fileLoaded = false;
+    m_openPending = m_needsVideoOutput && !m_videoOutputAttached;
+    if (m_openPending)
+        return;
+    const QByteArray path = QFile::encodeName(QFileInfo(m_item->sourcePath()).absoluteFilePath());
+    const char* args[] = {MpvName::loadfile, path.constData(), MpvName::replace, nullptr};
+    mpv_node result{};
+    const int status = mpv_command_ret(m_handle.get(), args, &result);
+    if (status < 0) {
+        setStatus(ItemStatus::Failed, QString::fromUtf8(mpv_error_string(status)));
+        return;
+    }
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (qstrcmp(map->keys[i], MpvName::playlistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+                m_entryId = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+}
+
+void Player::setVideoOutputAttached(bool attached)
+{
+    m_videoOutputAttached = attached;
+    if (!attached || !m_needsVideoOutput)
+        return;
+    if (m_openPending && m_item) {
+        openFile();
+    } else if (m_entryId != 0) {
+        // Losing the render context made mpv give up this file's video.
+        mpv_set_property_string(m_handle.get(), MpvName::videoTrack, MpvName::automatic);
+    }
+}
+
+CMTime Player::currentTime() const
+{
+    if (!m_item)
+        return CMTime::zero();
+    if (m_positionOverride)
+        return itemTime(*m_positionOverride);
+    if (m_fileLoaded && flag(MpvName::eofReached))
+        return itemDuration();
+    double position = 0;
+    if (!m_fileLoaded || mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
+        !std::isfinite(position))
+        position = 0;
+    return std::min(itemTime(position), itemDuration());
+}
+
+CMTime Player::itemDuration() const
+{
+    return m_item ? m_item->duration() : CMTime::invalid();
+}
+
+void Player::seek(CMTime time, std::function<void(bool finished)> completion)
+{
+    if (!m_item || !time.isNumeric()) {
+        complete(std::move(completion), false);
+        return;
+    }
+    startSeek(sourceSeconds(time), true, std::move(completion));
+}
+
+void Player::seekToZero()
+{
+    if (m_item)
+        startSeek(0, false, {});
+}
+
+void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion)
+{
+    m_startAtZeroPending = false;
+    finishSeek(false);
+    const double target = std::max(sourceSeconds, 0.0);
+    m_seek = PendingSeek{m_nextSeekId++, target, exact, std::move(completion)};
+    m_positionOverride = target;
+    // A file still opening takes the seek once it is loaded.
+    if (m_fileLoaded)
+        sendSeek();
+    emit positionChanged();
+}
+
+void Player::sendSeek()
+{
+    // mpv reports the command's reply and the seek's restart in the order they happen, so the
+    // reply tells which restart is this seek's.
+    const QByteArray target = QByteArray::number(m_seek->sourceSeconds, 'f', 6);
+    const char* args[] = {MpvName::seek, target.constData(), m_seek->exact ? MpvName::absoluteExact : MpvName::absolute,
+                          nullptr};
+    if (mpv_command_async(m_handle.get(), m_seek->id, args) < 0) {
+        m_positionOverride.reset();
+        finishSeek(false);
+        return;
+    }
+    m_seek->sent = true;
+}
+
+void Player::finishSeek(bool finished)
+{
+    if (!m_seek)
+        return;
+    std::function<void(bool)> completion = std::move(m_seek->completion);
+    m_seek.reset();
+    complete(std::move(completion), finished);
+}
+
+double Player::rate() const
+{
+    return flag(MpvName::pause) ? 0 : 1;
+}
+
+void Player::setRate(double rate)
+{
+    int paused = rate == 0 ? 1 : 0;
+    mpv_set_property(m_handle.get(), MpvName::pause, MPV_FORMAT_FLAG, &paused);
+}
+
+void Player::setStatus(ItemStatus status, const QString& error)
+{
+    if (status == m_status && error == m_error)
+        return;
+    m_status = status;
+    m_error = error;
+    emit itemStatusChanged(status, error);
+}
+
+double Player::sourceSeconds(const CMTime& itemTime) const
+{
+    return itemTime.seconds() * m_item->rate();
+}
+
+CMTime Player::itemTime(double sourceSeconds) const
+{
+    return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
+}
+
+bool Player::flag(const char* name) const
+{
+    int value = 0;
+    mpv_get_property(m_handle.get(), name, MPV_FORMAT_FLAG, &value);
+    return value != 0;
+}

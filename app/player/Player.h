@@ -1,0 +1,149 @@
+#pragma once
+
+#include "media/MediaTime.h"
+#include "media/PlayerItem.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct mpv_event;
+struct mpv_handle;
+
+// mpv's client handle. The player and the view that renders it share it, because mpv requires the
+// render context to be freed before the handle: whichever of them lets go last destroys it.
+using MpvHandle = std::shared_ptr<mpv_handle>;
+
+struct PlayerOptions {
+    // "libmpv" draws into a PlayerView; "null" plays without a picture.
+    QByteArray videoOutput = "libmpv";
+    // Empty lets mpv pick the sound device; "null" plays silently.
+    QByteArray audioOutput;
+    // Further mpv options set before mpv starts, for tests and benchmarks (capturing the sound).
+    std::vector<std::pair<QByteArray, QByteArray>> extraOptions;
+};
+
+// Plays one PlayerItem at a time with libmpv: the item's source file at the edit's speed, its audio
+// stretched as the export stretches it. Every time taken or reported is on the edit's timeline
+// (the source's time divided by the speed).
+//
+// GUI thread only. mpv's own threads only post a wake-up to this object; mpv's events are read on
+// the GUI thread and re-emitted as the signals below. Do not delete the player from a slot of its
+// own signals (use deleteLater).
+class Player : public QObject {
+    Q_OBJECT
+
+public:
+    enum class ItemStatus { Unknown, ReadyToPlay, Failed };
+    Q_ENUM(ItemStatus)
+
+    // Sets LC_NUMERIC to "C" for the whole process, as libmpv requires: make the player after the
+    // QApplication, which sets the locale from the environment.
+    explicit Player(PlayerOptions options = {}, QObject* parent = nullptr);
+    ~Player() override;
+
+    const std::optional<PlayerItem>& currentItem() const { return m_item; }
+    // The new item starts at time zero unless a seek follows in the same turn of the event loop.
+    // An item of the file already open only changes the speed and the audio stretch of what plays:
+    // the file is not read again, so a seek that follows shows the new speed at once.
+    void replaceCurrentItem(std::optional<PlayerItem> item);
+
+    ItemStatus itemStatus() const { return m_status; }
+    // mpv's text for why the current item failed; empty unless the status is Failed.
+    const QString& itemError() const { return m_error; }
+
+    // Zero without an item; the item's duration once playback has reached its end.
+    CMTime currentTime() const;
+    // The current item's duration; invalid without an item.
+    CMTime itemDuration() const;
+
+    // Moves to exactly `time` (zero tolerance). `completion` runs later on the GUI thread, once:
+    // true when the frame at `time` is ready, false when a newer seek, a new item or a failure
+    // came first.
+    void seek(CMTime time, std::function<void(bool finished)> completion);
+    // Back to the start with mpv's default precision.
+    void seekToZero();
+
+    // 0 while paused, 1 while playing. Playback pauses by itself at the end of the item.
+    double rate() const;
+    void setRate(double rate);
+    void play() { setRate(1); }
+    void pause() { setRate(0); }
+
+    // For the view's render context.
+    const MpvHandle& handle() const { return m_handle; }
+    // The view reports whether its render context exists. With mpv's render-API output a file is
+    // opened only once it does, because mpv drops the video of a file opened without one; when the
+    // context comes back after being lost, the video track is selected again.
+    void setVideoOutputAttached(bool attached);
+
+signals:
+    // New values only, including the pause at the end of the item.
+    void rateChanged(double rate);
+    void itemStatusChanged(Player::ItemStatus status, const QString& error);
+    void currentItemChanged();
+    // The current time moved: playback, a finished seek, the end of the item.
+    void positionChanged();
+
+private:
+    struct PendingSeek {
+        std::uint64_t id = 0;
+        double sourceSeconds = 0;
+        bool exact = true;
+        std::function<void(bool)> completion;
+        bool sent = false;
+        bool acknowledged = false; // mpv has taken the command; the next restart is this seek's
+    };
+
+    static void onWakeup(void* context);
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void onFileLoaded();
+    void onFileEnded(std::int64_t entryId, int reason, int error);
+    void onPlaybackRestart();
+    void onSeekReply(std::uint64_t id, int error);
+
+    void applyPlaybackSettings(const PlayerItem& item);
+    void openFile();
+    void startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion);
+    void sendSeek();
+    void finishSeek(bool finished);
+    void setStatus(ItemStatus status, const QString& error);
+
+    double sourceSeconds(const CMTime& itemTime) const;
+    CMTime itemTime(double sourceSeconds) const;
+    bool flag(const char* name) const;
+
+    MpvHandle m_handle;
+    bool m_needsVideoOutput = false;
+    bool m_videoOutputAttached = false;
+    std::atomic<bool> m_drainPosted{false};
+
+    std::optional<PlayerItem> m_item;
+    std::optional<TimePitchAlgorithm> m_appliedAlgorithm;
+    ItemStatus m_status = ItemStatus::Unknown;
+    QString m_error;
+
+    // The playlist entry that mpv plays for the current item; 0 while none.
+    std::int64_t m_entryId = 0;
+    // The entry that mpv's latest start-file event named: later file events belong to it.
+    std::int64_t m_eventEntryId = 0;
+    bool m_openPending = false;
+    bool m_fileLoaded = false;
+
+    std::optional<PendingSeek> m_seek;
+    std::uint64_t m_nextSeekId = 1;
+    // Where the current item is (in source seconds) until mpv has caught up with a seek or a new
+    // item; mpv's own clock still shows the old place meanwhile.
+    std::optional<double> m_positionOverride;
+    bool m_startAtZeroPending = false;
+    double m_lastRate = 0;
+};

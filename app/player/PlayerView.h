@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Player;
+class TransportBar;
+class VideoSurface;
+
+// The preview: the player's picture, letter-boxed on a black card with rounded corners, over a
+// small transport bar (play/pause, position, elapsed and total time). It offers no speed menu and
+// no full-screen or picture-in-picture buttons: the speed is the editor's. GUI thread only.
+class PlayerView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlayerView(QWidget* parent = nullptr);
+
+    // The view does not own the player; null shows black.
+    void setPlayer(Player* player);
+    Player* player() const { return m_player; }
+
+    VideoSurface* surface() const { return m_surface; }
+    TransportBar* transportBar() const { return m_transport; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static constexpr int cornerRadius = 12;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<Player> m_player;
+    VideoSurface* m_surface;
+    TransportBar* m_transport;
+};
