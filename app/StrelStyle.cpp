@@ -102,6 +102,25 @@ private:
     StrelButton* button() const { return static_cast<StrelButton*>(widget()); }
 };
 
+// Focus that comes and goes with the window's activation or a popup, while the window's focus
+// widget stays the same.
+bool followsTheWindow(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return true;
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+    case Qt::NoFocusReason:
+        return false;
+    }
+    return false;
+}
+
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
     if (className == QLatin1String("StrelButton")) {
         return new StrelButtonAccessible(static_cast<StrelButton*>(object));
@@ -243,47 +262,22 @@ bool StrelButton::event(QEvent* event) {
 }
 
 void StrelButton::focusInEvent(QFocusEvent* event) {
-    switch (event->reason()) {
-    case Qt::ActiveWindowFocusReason:
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason && !m_focusWidgetAtActivation) {
         // Qt focuses the first button of a window it activates while nothing there has the focus.
-        // Nobody chose that button, so it shows no ring; a focus widget chosen earlier keeps its look.
-        if (!m_focusWidgetAtActivation) {
-            m_focusVisible = false;
-        }
-        break;
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        break;
-    case Qt::MouseFocusReason:
+        // Nobody chose that button, so it shows no ring.
         m_focusVisible = false;
-        break;
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-    case Qt::NoFocusReason:
-        m_focusVisible = true;
-        break;
+    } else if (!followsTheWindow(reason)) {
+        m_focusVisible = reason != Qt::MouseFocusReason;
     }
     QPushButton::focusInEvent(event);
 }
 
 void StrelButton::focusOutEvent(QFocusEvent* event) {
-    // Losing the focus for good forgets how it came; the button may next be focused by the code
-    // while its window is inactive, which sends no focus event.
-    switch (event->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        break;
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-    case Qt::NoFocusReason:
+    // Losing the focus for good forgets how it came: the code may focus the button next while its
+    // window is inactive, which sends no focus event.
+    if (!followsTheWindow(event->reason())) {
         m_focusVisible = true;
-        break;
     }
     QPushButton::focusOutEvent(event);
 }
