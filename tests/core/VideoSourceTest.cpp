@@ -1,0 +1,75 @@
+#include "CoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks)
+{
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"playable.mkv", "Choose an MP4, MOV or M4V video."},
+        {"noextension", "Choose an MP4, MOV or M4V video."},
+        {"protected.mp4", "Protected videos cannot be edited."},
+        {"protected-two-video.mp4", "Protected videos cannot be edited."},
+        {"no-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
+        {"two-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
+        {"two-audio-subtitle.mp4", "Videos with multiple audio tracks are not supported yet."},
+        {"one-audio-subtitle.mp4",
+         "This video contains captions or subtitles. This version cannot retime them safely."},
+        {"zero-duration.mp4", "This video has no readable duration."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureOf([&] { loadSource(fixture(c.file)); }), QString(c.message)) << c.file;
+}
+
+TEST(VideoSource, ExtensionIsCheckedBeforeTheFileIsRead)
+{
+    // No such file: a wrong extension still answers with the extension message.
+    EXPECT_EQ(failureOf([] { loadSource(fixture("missing.avi")); }), "Choose an MP4, MOV or M4V video.");
+    EXPECT_EQ(failureOf([] { loadSource(fixture("missing.mp4")); }), "media: No such file or directory");
+}
+
+TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage)
+{
+    for (const char* file : {"truncated.mp4", "random.mp4", "contradictory.mp4"}) {
+        const QString failure = failureOf([&] { loadSource(fixture(file)); });
+        EXPECT_TRUE(failure.startsWith("media: ")) << file << ": " << failure.toStdString();
+    }
+    const QString folder = failureOf([] { loadSource(QStringLiteral(KIVARA_FIXTURES_DIR "/dir.mp4")); });
+    EXPECT_TRUE(folder.startsWith("media: ")) << folder.toStdString();
+}
+
+TEST(VideoSource, LoadsWhatTheFileHolds)
+{
+    const struct {
+        const char* file;
+        double width, height;
+        bool hasAudio, usesHEVC;
+        double seconds;
+    } cases[] = {
+        {"plain.mp4", 320, 240, true, false, 2},  {"upper.MP4", 320, 240, true, false, 2},
+        {"upper.MOV", 320, 240, true, false, 2},  {"plain.m4v", 320, 240, true, false, 2},
+        {"no-audio.mp4", 320, 240, false, false, 2}, {"rotate90.mp4", 240, 320, true, false, 2},
+        {"rotate180.mp4", 320, 240, true, false, 2}, {"hvc1.mp4", 320, 240, false, true, 1},
+        {"hev1.mp4", 320, 240, false, false, 1},  {"timecode.mov", 320, 240, false, false, 2},
+        {"late-audio.mov", 320, 240, true, false, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto source = loadSource(fixture(c.file));
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->displaySize(), (CGSize{c.width, c.height}));
+        EXPECT_EQ(source->hasAudio(), c.hasAudio);
+        EXPECT_EQ(source->usesHEVC(), c.usesHEVC);
+        EXPECT_NEAR(source->duration().seconds(), c.seconds, 0.05);
+        EXPECT_EQ(source->url(), QUrl::fromLocalFile(fixture(c.file)));
+    }
+}
+
+TEST(VideoSource, DurationKeepsTheMoviesTimescale)
+{
+    const auto source = loadSource(fixture("ten-600.mp4"));
+    EXPECT_EQ(source->duration().value, 6000);
+    EXPECT_EQ(source->duration().timescale, 600);
+}
