@@ -23,7 +23,8 @@ QCoro::Task<std::shared_ptr<VideoSource>> VideoSource::load(QUrl url)
         extension != QLatin1String("m4v"))
         throw StrelError(StrelError::unsupportedExtension);
 
-    const std::shared_ptr<const AssetInfo> info = co_await source->m_asset.load();
+    auto loading = source->m_asset.load();
+    const std::shared_ptr<const AssetInfo> info = co_await std::move(loading);
     if (info->hasProtectedContent)
         throw StrelError(StrelError::protectedContent);
 

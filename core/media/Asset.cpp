@@ -99,7 +99,8 @@ Asset::Asset(QString path)
 QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load()
 {
     if (!m_info) {
-        auto info = co_await media::runOnWorker([path = m_path] { return probe(path); });
+        auto work = media::runOnWorker([path = m_path] { return probe(path); });
+        auto info = co_await std::move(work);
         m_info = std::make_shared<const AssetInfo>(std::move(info));
     }
     co_return m_info;

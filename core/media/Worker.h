@@ -13,6 +13,11 @@ namespace media {
 
 // Runs blocking work on Qt's worker pool and resumes the awaiting coroutine on its own thread
 // with the result, or rethrows the work's exception there unchanged.
+//
+// GCC 12 destroys a lambda temporary twice when it sits in the same full-expression as a co_await
+// that ends in an exception. Build the task in its own statement, then await it:
+//     auto work = media::runOnWorker([path] { ... });
+//     auto result = co_await std::move(work);
 template <typename Fn, typename T = std::invoke_result_t<Fn>>
 QCoro::Task<T> runOnWorker(Fn fn)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<EditedVideo> editOf(const char* file, double speed, bool preservePitch = true)
@@ -45,7 +47,8 @@ TEST(EditedVideo, CarriesVideoFirstThenAudioWithTheChosenAlgorithm)
         ASSERT_EQ(tracks.size(), 2u);
         EXPECT_EQ(tracks[0].mediaType, MediaType::Video);
         EXPECT_EQ(tracks[1].mediaType, MediaType::Audio);
-        EXPECT_EQ(tracks[0].preferredTransform.b, 1.0) << "rotation is carried on the video track";
+        const CGAffineTransform& turn = tracks[0].preferredTransform;
+        EXPECT_TRUE(turn.a == 0 && std::abs(turn.b) == 1 && turn.d == 0) << "rotation is carried on the video track";
         ASSERT_EQ(edit->audioMix().inputParameters.size(), 1u);
         EXPECT_EQ(edit->audioMix().inputParameters[0].trackID, tracks[1].trackID);
         EXPECT_EQ(edit->audioMix().inputParameters[0].audioTimePitchAlgorithm, expected);

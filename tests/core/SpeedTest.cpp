@@ -88,8 +88,8 @@ TEST(Speed, LabelFollowsTheLocaleAndParsesBack)
                                   QLocale(QLocale::French, QLocale::France)}) {
         LocaleGuard guard(locale);
         EXPECT_EQ(Speed(1.5).label(), QString(locale.decimalPoint() == "," ? "1,5\u00D7" : "1.5\u00D7"));
-        for (double v = 0.25; v <= 4.0; v += 0.01) {
-            const Speed speed(std::round(v * 100) / 100);
+        for (int hundredths = 25; hundredths <= 400; ++hundredths) {
+            const Speed speed(hundredths / 100.0);
             EXPECT_EQ(Speed::parse(speed.label()), speed) << speed.label().toStdString();
         }
         EXPECT_EQ(Speed::parse(Speed(0.125).label()), Speed(0.125));
