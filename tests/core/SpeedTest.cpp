@@ -92,7 +92,7 @@ TEST(Speed, LabelFollowsTheLocaleAndParsesBack)
             const Speed speed(hundredths / 100.0);
             EXPECT_EQ(Speed::parse(speed.label()), speed) << speed.label().toStdString();
         }
-        EXPECT_EQ(Speed::parse(Speed(0.125).label()), Speed(0.125));
+        EXPECT_EQ(Speed::parse(Speed(3.125).label()), Speed(3.125));
     }
 }
 

@@ -1,0 +1,194 @@
+// The player without a screen or a sound device: mpv decodes and times everything as usual.
+#include "MpvNames.h"
+#include "PlayerTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double frameTolerance = 0.001;
+
+struct MappingCase {
+    double speed;
+    double previewSeconds;
+    double sourceSeconds;
+};
+
+class PlayerTimes : public ::testing::TestWithParam<MappingCase> {};
+
+// A seek on the edit's timeline lands on the source at the time multiplied by the speed, and the
+// player reports it back on the edit's timeline. The seek is made before the file has finished
+// opening, as the editor does right after replacing the item.
+TEST_P(PlayerTimes, MapThroughTheSpeed)
+{
+    const MappingCase c = GetParam();
+    Player player(silentHeadless());
+    const PlayerItem item = itemFor(playerFixture("tone.mp4"), c.speed, true);
+    fprintf(stderr, "TEST [%s] use=%ld\n", qPrintable(item.sourcePath()), item.composition.use_count());
+    player.replaceCurrentItem(item);
+
+    ASSERT_EQ(seekAndWait(player, c.previewSeconds), true);
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), c.sourceSeconds, frameTolerance);
+    EXPECT_NEAR(player.currentTime().seconds(), c.previewSeconds, frameTolerance);
+    EXPECT_EQ(player.itemDuration(), item.duration());
+    EXPECT_NEAR(player.itemDuration().seconds(), 4.0 / c.speed, 0.01);
+    EXPECT_DOUBLE_EQ(mpvDouble(player, MpvName::speed), c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PlayerTimes,
+                         ::testing::Values(MappingCase{2, 1.5, 3.0}, MappingCase{0.5, 3.0, 1.5},
+                                           MappingCase{0.25, 2.0, 0.5}, MappingCase{4, 0.5, 2.0},
+                                           MappingCase{1.5, 1.0, 1.5}, MappingCase{1, 2.7, 2.7}));
+
+TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes)
+{
+    Player player(silentHeadless());
+    std::vector<std::pair<char, bool>> calls;
+    const auto record = [&calls](char name) { return [&calls, name](bool finished) { calls.emplace_back(name, finished); }; };
+
+    // Without an item nothing can be reached.
+    player.seek(CMTime::fromSeconds(1, 600), record('n'));
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
+    ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
+
+    // Three seeks in one turn: mpv works on them one after another or merges them.
+    player.seek(CMTime::fromSeconds(1, 600), record('a'));
+    player.seek(CMTime::fromSeconds(2, 600), record('b'));
+    player.seek(CMTime::fromSeconds(3, 600), record('c'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 4; }, 5000));
+    // No late restart of an earlier seek may be taken for the last one.
+    QTest::qWait(200);
+    EXPECT_EQ(calls, (std::vector<std::pair<char, bool>>{{'n', false}, {'a', false}, {'b', false}, {'c', true}}));
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 3.0, frameTolerance);
+
+    // A new file ends a seek still waiting for the old one.
+    calls.clear();
+    player.seek(CMTime::fromSeconds(1, 600), record('d'));
+    player.replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 1; }, 5000));
+    EXPECT_EQ(calls.front(), std::make_pair('d', false));
+}
+
+TEST(PlayerRate, PlaysAndStopsByItselfAtTheEndOfTheItem)
+{
+    Player player(silentHeadless());
+    QSignalSpy rates(&player, &Player::rateChanged);
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 4, true));
+    ASSERT_EQ(seekAndWait(player, 0.7), true);
+    EXPECT_EQ(player.rate(), 0);
+
+    player.play();
+    EXPECT_EQ(player.rate(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rates.size() == 2; }, 5000));
+    EXPECT_EQ(rates.at(0).at(0).toDouble(), 1);
+    EXPECT_EQ(rates.at(1).at(0).toDouble(), 0);
+    EXPECT_EQ(player.rate(), 0);
+    // At the end the current time is the item's duration, so that play knows to start over.
+    EXPECT_EQ(player.currentTime(), player.itemDuration());
+
+    player.seekToZero();
+    EXPECT_EQ(player.currentTime(), CMTime::zero());
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rates.size() == 3; }, 5000));
+    EXPECT_EQ(rates.at(2).at(0).toDouble(), 1);
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rates.size() == 4; }, 5000));
+    EXPECT_EQ(rates.at(3).at(0).toDouble(), 0);
+    EXPECT_LT(player.currentTime(), player.itemDuration());
+}
+
+struct FailureCase {
+    const char* file;
+    const char* error;
+};
+
+class PlayerFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem)
+{
+    Player player(silentHeadless());
+    QSignalSpy statuses(&player, &Player::itemStatusChanged);
+    player.replaceCurrentItem(unvettedItem(playerFixture(GetParam().file)));
+    ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::Failed));
+    EXPECT_EQ(player.itemError(), QString::fromUtf8(GetParam().error));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last().at(0).value<Player::ItemStatus>(), Player::ItemStatus::Failed);
+    EXPECT_EQ(statuses.last().at(1).toString(), QString::fromUtf8(GetParam().error));
+
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 2, false));
+    ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
+    EXPECT_TRUE(player.itemError().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlayerFailure,
+                         ::testing::Values(FailureCase{"garbage.mp4", "unrecognized file format"},
+                                           FailureCase{"missing.mp4", "loading failed"}));
+
+// What mpv is told for each item; the entry id changes only when the file is opened again.
+struct Playing {
+    std::int64_t entry;
+    double speed;
+    QByteArray filters;
+    QByteArray pitchCorrection;
+};
+
+Playing playing(const Player& player)
+{
+    return {mpvInteger(player, "playlist/0/id"), mpvDouble(player, MpvName::speed),
+            mpvString(player, MpvName::audioFilters), mpvString(player, MpvName::audioPitchCorrection)};
+}
+
+TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace)
+{
+    Player player(silentHeadless());
+    QSignalSpy items(&player, &Player::currentItemChanged);
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
+    ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
+    const Playing first = playing(player);
+    EXPECT_EQ(first.speed, 1);
+    EXPECT_EQ(first.filters, "rubberband");
+    EXPECT_EQ(first.pitchCorrection, "yes");
+
+    struct Step {
+        double speed;
+        bool preservePitch;
+        QByteArray filters;
+        QByteArray pitchCorrection;
+    };
+    const Step steps[] = {{2, false, "", "no"}, {0.25, true, "rubberband", "yes"}, {4, true, "rubberband", "yes"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.speed);
+        QSignalSpy statuses(&player, &Player::itemStatusChanged);
+        const PlayerItem item = itemFor(playerFixture("tone.mp4"), step.speed, step.preservePitch);
+        player.replaceCurrentItem(item);
+        EXPECT_EQ(player.currentItem()->serial, item.serial);
+        EXPECT_EQ(player.itemStatus(), Player::ItemStatus::ReadyToPlay);
+        ASSERT_EQ(seekAndWait(player, 0.5), true);
+        const Playing now = playing(player);
+        EXPECT_EQ(now.entry, first.entry);
+        EXPECT_EQ(now.speed, step.speed);
+        EXPECT_EQ(now.filters, step.filters);
+        EXPECT_EQ(now.pitchCorrection, step.pitchCorrection);
+        EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 0.5 * step.speed, frameTolerance);
+        EXPECT_TRUE(statuses.isEmpty());
+    }
+    EXPECT_EQ(items.size(), 4);
+
+    // Left alone, the new item starts at its beginning like any other.
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 2, true));
+    EXPECT_EQ(player.currentTime(), CMTime::zero());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) == 0; }, 5000));
+    EXPECT_EQ(playing(player).entry, first.entry);
+
+    // Another file is opened afresh.
+    player.replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 2, true));
+    ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
+    EXPECT_NE(playing(player).entry, first.entry);
+}
+
+} // namespace
