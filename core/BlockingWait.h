@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QEventLoop>
-
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 
 #include <exception>
 #include <optional>
@@ -11,8 +10,7 @@
 // Runs a coroutine to completion from plain code (a command-line tool, a test) by spinning a local
 // event loop, and rethrows its exception. QCoro::waitFor would swallow the exception and wait forever.
 template <typename T>
-T blockingWait(QCoro::Task<T>&& task)
-{
+T blockingWait(QCoro::Task<T>&& task) {
     QEventLoop loop;
     bool done = false;
     std::exception_ptr error;

@@ -11,12 +11,9 @@ EditedVideo::EditedVideo(std::shared_ptr<const Composition> composition, AudioMi
     , m_sourceURL(std::move(sourceURL))
     , m_speed(speed)
     , m_metadata(std::move(metadata))
-    , m_usesHEVC(usesHEVC)
-{
-}
+    , m_usesHEVC(usesHEVC) {}
 
-PlayerItem EditedVideo::playerItem() const
-{
+PlayerItem EditedVideo::playerItem() const {
     static std::atomic<std::uint64_t> nextSerial{1};
     PlayerItem item;
     item.composition = m_composition;

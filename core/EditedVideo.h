@@ -15,8 +15,9 @@
 // made; a new speed or pitch choice makes a new one.
 class EditedVideo {
 public:
-    EditedVideo(std::shared_ptr<const Composition> composition, AudioMix audioMix, TimePitchAlgorithm algorithm,
-                std::vector<MetadataItem> metadata, QUrl sourceURL, Speed speed, bool usesHEVC);
+    EditedVideo(std::shared_ptr<const Composition> composition, AudioMix audioMix,
+                TimePitchAlgorithm algorithm, std::vector<MetadataItem> metadata, QUrl sourceURL, Speed speed,
+                bool usesHEVC);
 
     const std::shared_ptr<const Composition>& composition() const { return m_composition; }
     const AudioMix& audioMix() const { return m_audioMix; }

@@ -11,15 +11,13 @@
 
 namespace {
 
-bool inRange(double value)
-{
+bool inRange(double value) {
     return std::isfinite(value) && value >= Speed::minimum && value <= Speed::maximum;
 }
 
 // Locale-independent conversion of the whole text: optional sign, digits, fraction, exponent,
 // and also "nan"/"inf", which the range check then refuses.
-bool toDouble(const QString& text, double& out)
-{
+bool toDouble(const QString& text, double& out) {
     const std::string s = text.toStdString();
     if (s.empty())
         return false;
@@ -41,14 +39,12 @@ bool toDouble(const QString& text, double& out)
 } // namespace
 
 Speed::Speed(double value)
-    : m_value(value)
-{
+    : m_value(value) {
     if (!inRange(value))
         throw StrelError(StrelError::speedOutOfRange);
 }
 
-Speed Speed::parse(const QString& text)
-{
+Speed Speed::parse(const QString& text) {
     QString normalised = text.trimmed();
     normalised.remove(QChar(0x00D7));
     normalised.remove(QLatin1Char('x'), Qt::CaseSensitive);
@@ -61,8 +57,7 @@ Speed Speed::parse(const QString& text)
     return Speed(value);
 }
 
-QString Speed::label() const
-{
+QString Speed::label() const {
     QLocale locale; // the current default, so later locale changes are followed
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     QString number = locale.toString(m_value, 'f', 3);
@@ -77,8 +72,7 @@ QString Speed::label() const
     return number + QChar(0x00D7);
 }
 
-Speed::Fraction Speed::fraction() const
-{
+Speed::Fraction Speed::fraction() const {
     for (std::int64_t den = 1; den <= 10000; den *= 10) {
         const double scaled = m_value * static_cast<double>(den);
         const double rounded = std::round(scaled);

@@ -2,9 +2,7 @@
 
 StrelError::StrelError(QString message)
     : m_message(std::move(message))
-    , m_utf8(m_message.toStdString())
-{
-}
+    , m_utf8(m_message.toStdString()) {}
 
 const QString StrelError::speedOutOfRange = QStringLiteral("Enter a speed between 0.25 and 4.");
 const QString StrelError::notANumber = QStringLiteral("Enter a number such as 0.75 or 1.5.");

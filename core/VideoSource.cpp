@@ -10,59 +10,68 @@
 
 VideoSource::VideoSource(QUrl url)
     : m_url(std::move(url))
-    , m_asset(m_url.toLocalFile())
-{
+    , m_asset(m_url.toLocalFile()) {}
+
+// Coroutine bodies here stay thin glue around plain functions: GCC 12 mishandles temporaries that
+// live across a suspension or a co_return, so the real work never happens inside the coroutine.
+QCoro::Task<std::shared_ptr<VideoSource>> VideoSource::load(QUrl url) {
+    std::shared_ptr<VideoSource> source(new VideoSource(std::move(url)));
+    source->checkExtension();
+    auto loading = source->m_asset.load();
+    const std::shared_ptr<const AssetInfo> info = co_await std::move(loading);
+    source->validate(*info);
+    co_return source;
 }
 
-QCoro::Task<std::shared_ptr<VideoSource>> VideoSource::load(QUrl url)
-{
-    std::shared_ptr<VideoSource> source(new VideoSource(std::move(url)));
-
-    const QString extension = QFileInfo(source->m_url.path()).suffix().toLower();
+void VideoSource::checkExtension() const {
+    const QString extension = QFileInfo(m_url.path()).suffix().toLower();
     if (extension != QLatin1String("mp4") && extension != QLatin1String("mov") &&
         extension != QLatin1String("m4v"))
         throw StrelError(StrelError::unsupportedExtension);
+}
 
-    auto loading = source->m_asset.load();
-    const std::shared_ptr<const AssetInfo> info = co_await std::move(loading);
-    if (info->hasProtectedContent)
+void VideoSource::validate(const AssetInfo& info) {
+    if (info.hasProtectedContent)
         throw StrelError(StrelError::protectedContent);
 
-    const std::vector<AssetTrack> videoTracks = info->tracksWithMediaType(MediaType::Video);
+    const std::vector<AssetTrack> videoTracks = info.tracksWithMediaType(MediaType::Video);
     if (videoTracks.size() != 1)
         throw StrelError(StrelError::notOneVideoTrack);
-    source->m_video = videoTracks.front();
+    m_video = videoTracks.front();
 
-    const auto& formats = source->m_video.formatDescriptions;
-    source->m_usesHEVC = std::find(formats.begin(), formats.end(), fourCC("hvc1")) != formats.end();
+    const auto& formats = m_video.formatDescriptions;
+    m_usesHEVC = std::find(formats.begin(), formats.end(), fourCC("hvc1")) != formats.end();
 
-    source->m_audio = info->tracksWithMediaType(MediaType::Audio);
-    if (source->m_audio.size() >= 2)
+    m_audio = info.tracksWithMediaType(MediaType::Audio);
+    if (m_audio.size() >= 2)
         throw StrelError(StrelError::multipleAudioTracks);
 
-    const bool hasCaptions = std::any_of(info->tracks.begin(), info->tracks.end(), [](const AssetTrack& t) {
+    const bool hasCaptions = std::any_of(info.tracks.begin(), info.tracks.end(), [](const AssetTrack& t) {
         return t.mediaType == MediaType::Subtitle || t.mediaType == MediaType::Text ||
                t.mediaType == MediaType::ClosedCaption;
     });
     if (hasCaptions)
         throw StrelError(StrelError::hasCaptions);
 
-    source->m_hasAudio = !source->m_audio.empty();
+    m_hasAudio = !m_audio.empty();
 
-    source->m_duration = info->duration;
-    if (!source->m_duration.isNumeric() || !(source->m_duration.seconds() > 0))
+    m_duration = info.duration;
+    if (!m_duration.isNumeric() || !(m_duration.seconds() > 0))
         throw StrelError(StrelError::noReadableDuration);
 
-    source->m_transform = source->m_video.preferredTransform;
-    const CGSize shown = source->m_transform.applyToSize(source->m_video.naturalSize);
-    source->m_displaySize = CGSize{std::abs(shown.width), std::abs(shown.height)};
+    m_transform = m_video.preferredTransform;
+    const CGSize shown = m_transform.applyToSize(m_video.naturalSize);
+    m_displaySize = CGSize{std::abs(shown.width), std::abs(shown.height)};
 
-    source->m_metadata = info->metadata;
-    co_return source;
+    m_metadata = info.metadata;
 }
 
-QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool preservePitch) const
-{
+QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool preservePitch) const {
+    std::shared_ptr<EditedVideo> edited = makeEdit(speed, preservePitch);
+    co_return edited;
+}
+
+std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePitch) const {
     auto composition = std::make_shared<Composition>(m_asset.path());
     composition->setNaturalSize(m_displaySize);
 
@@ -91,6 +100,6 @@ QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool pr
     const Speed::Fraction exact = speed.fraction();
     composition->scaleTimeRange(whole, m_duration.multipliedBy(factor), TimeScale{exact.den, exact.num});
 
-    co_return std::make_shared<EditedVideo>(std::move(composition), std::move(audioMix), algorithm, m_metadata,
-                                            m_url, speed, m_usesHEVC);
+    return std::make_shared<EditedVideo>(std::move(composition), std::move(audioMix), algorithm, m_metadata,
+                                         m_url, speed, m_usesHEVC);
 }

@@ -5,9 +5,8 @@
 #include "media/Geometry.h"
 #include "media/MediaTime.h"
 
-#include <QUrl>
-
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -35,6 +34,9 @@ public:
 
 private:
     explicit VideoSource(QUrl url);
+    void checkExtension() const;
+    void validate(const AssetInfo& info);
+    std::shared_ptr<EditedVideo> makeEdit(Speed speed, bool preservePitch) const;
 
     QUrl m_url;
     Asset m_asset;

@@ -19,8 +19,7 @@ using namespace std::chrono_literals;
 // Reading an index takes milliseconds; a file that keeps the reader busy this long is not a movie.
 constexpr auto probeDeadline = 60s;
 
-MediaType mediaTypeOf(const AVStream* stream)
-{
+MediaType mediaTypeOf(const AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
     switch (par->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
@@ -49,16 +48,14 @@ MediaType mediaTypeOf(const AVStream* stream)
 }
 
 // FFmpeg stores tags little-endian ('a' in the low byte); four-character codes read big-endian.
-FourCharCode fromCodecTag(std::uint32_t tag)
-{
+FourCharCode fromCodecTag(std::uint32_t tag) {
     return ((tag & 0xff) << 24) | ((tag & 0xff00) << 8) | ((tag >> 8) & 0xff00) | (tag >> 24);
 }
 
-CGAffineTransform transformOf(const AVStream* stream)
-{
+CGAffineTransform transformOf(const AVStream* stream) {
     size_t size = 0;
-    const auto* matrix =
-        reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
     if (!matrix || size < 9 * sizeof(std::int32_t))
         return CGAffineTransform::identity();
     const auto fixed16 = [](std::int32_t v) { return v / 65536.0; };
@@ -66,8 +63,7 @@ CGAffineTransform transformOf(const AVStream* stream)
                              fixed16(matrix[4]), fixed16(matrix[6]), fixed16(matrix[7])};
 }
 
-CMTimeRange timeRangeOf(const AVStream* stream)
-{
+CMTimeRange timeRangeOf(const AVStream* stream) {
     const AVRational tb = stream->time_base;
     if (tb.num <= 0 || tb.den <= 0 || stream->duration == AV_NOPTS_VALUE || stream->duration < 0)
         return CMTimeRange{CMTime::zero(), CMTime::zero()};
@@ -83,8 +79,7 @@ CMTimeRange timeRangeOf(const AVStream* stream)
 
 } // namespace
 
-std::vector<AssetTrack> AssetInfo::tracksWithMediaType(MediaType type) const
-{
+std::vector<AssetTrack> AssetInfo::tracksWithMediaType(MediaType type) const {
     std::vector<AssetTrack> result;
     std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(result),
                  [type](const AssetTrack& t) { return t.mediaType == type; });
@@ -92,22 +87,19 @@ std::vector<AssetTrack> AssetInfo::tracksWithMediaType(MediaType type) const
 }
 
 Asset::Asset(QString path)
-    : m_path(std::move(path))
-{
-}
+    : m_path(std::move(path)) {}
 
-QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load()
-{
+QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load() {
     if (!m_info) {
-        auto work = media::runOnWorker([path = m_path] { return probe(path); });
-        auto info = co_await std::move(work);
-        m_info = std::make_shared<const AssetInfo>(std::move(info));
+        auto work =
+            media::runOnWorker([path = m_path] { return std::make_shared<const AssetInfo>(probe(path)); });
+        m_info = co_await std::move(work);
     }
-    co_return m_info;
+    std::shared_ptr<const AssetInfo> info = m_info;
+    co_return info;
 }
 
-AssetInfo Asset::probe(const QString& path)
-{
+AssetInfo Asset::probe(const QString& path) {
     media::Interrupter interrupter;
     interrupter.deadline = std::chrono::steady_clock::now() + probeDeadline;
     ff::InputFormatPtr input = media::openMovieFile(path, &interrupter);
@@ -130,8 +122,9 @@ AssetInfo Asset::probe(const QString& path)
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             track.nominalFrameRate = av_q2d(stream->avg_frame_rate);
 
-        const auto boxTrack = std::find_if(boxes.tracks.begin(), boxes.tracks.end(),
-                                           [&](const MovBoxes::Track& t) { return int(t.trackID) == stream->id; });
+        const auto boxTrack =
+            std::find_if(boxes.tracks.begin(), boxes.tracks.end(),
+                         [&](const MovBoxes::Track& t) { return int(t.trackID) == stream->id; });
         if (boxTrack != boxes.tracks.end()) {
             track.isProtected = std::any_of(boxTrack->sampleEntries.begin(), boxTrack->sampleEntries.end(),
                                             isProtectedSampleEntry);

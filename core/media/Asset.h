@@ -4,9 +4,8 @@
 #include "MediaTime.h"
 #include "MediaTypes.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <vector>

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 Composition::Composition(QString sourcePath)
-    : m_sourcePath(std::move(sourcePath))
-{
-}
+    : m_sourcePath(std::move(sourcePath)) {}
 
-int Composition::addTrack(const AssetTrack& source)
-{
+int Composition::addTrack(const AssetTrack& source) {
     const bool renderable = source.mediaType == MediaType::Video || source.mediaType == MediaType::Audio;
     if (!renderable || !source.isDecodable || source.streamIndex < 0)
         return 0;
@@ -20,42 +17,36 @@ int Composition::addTrack(const AssetTrack& source)
     return m_tracks.back().trackID;
 }
 
-void Composition::insertTimeRange(int trackID, const CMTimeRange& range, const CMTime& at)
-{
+void Composition::insertTimeRange(int trackID, const CMTimeRange& range, const CMTime& at) {
     if (CompositionTrack* track = mutableTrack(trackID)) {
         track->sourceRange = range;
         track->insertionTime = at;
     }
 }
 
-void Composition::setPreferredTransform(int trackID, const CGAffineTransform& transform)
-{
+void Composition::setPreferredTransform(int trackID, const CGAffineTransform& transform) {
     if (CompositionTrack* track = mutableTrack(trackID))
         track->preferredTransform = transform;
 }
 
-void Composition::scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact)
-{
+void Composition::scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact) {
     (void)range; // every edit scales the whole timeline from zero
     m_scale = exact;
     m_scaledDuration = duration;
     m_isScaled = true;
 }
 
-const CompositionTrack* Composition::track(int trackID) const
-{
+const CompositionTrack* Composition::track(int trackID) const {
     const auto it = std::find_if(m_tracks.begin(), m_tracks.end(),
                                  [trackID](const CompositionTrack& t) { return t.trackID == trackID; });
     return it == m_tracks.end() ? nullptr : &*it;
 }
 
-CompositionTrack* Composition::mutableTrack(int trackID)
-{
+CompositionTrack* Composition::mutableTrack(int trackID) {
     return const_cast<CompositionTrack*>(std::as_const(*this).track(trackID));
 }
 
-CMTime Composition::duration() const
-{
+CMTime Composition::duration() const {
     if (m_isScaled)
         return m_scaledDuration;
     CMTime end = CMTime::zero();
@@ -66,8 +57,7 @@ CMTime Composition::duration() const
     return end;
 }
 
-CMTime Composition::scaled(const CMTime& sourceTime) const
-{
+CMTime Composition::scaled(const CMTime& sourceTime) const {
     if (!sourceTime.isNumeric())
         return sourceTime;
     const WideInt v = static_cast<WideInt>(sourceTime.value) * m_scale.num;

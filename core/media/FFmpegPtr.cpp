@@ -4,16 +4,14 @@
 
 namespace ff {
 
-FramePtr makeFrame()
-{
+FramePtr makeFrame() {
     FramePtr frame(av_frame_alloc());
     if (!frame)
         throw MediaError(AVERROR(ENOMEM));
     return frame;
 }
 
-PacketPtr makePacket()
-{
+PacketPtr makePacket() {
     PacketPtr packet(av_packet_alloc());
     if (!packet)
         throw MediaError(AVERROR(ENOMEM));

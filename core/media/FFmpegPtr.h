@@ -23,8 +23,7 @@ struct InputFormatDeleter {
 // An output context owns its AVIOContext until the file is closed by the muxing code, which
 // checks the close's result; this deleter only closes what an early exit left open.
 struct OutputFormatDeleter {
-    void operator()(AVFormatContext* ctx) const
-    {
+    void operator()(AVFormatContext* ctx) const {
         if (ctx && ctx->pb && !(ctx->oformat->flags & AVFMT_NOFILE))
             avio_closep(&ctx->pb);
         avformat_free_context(ctx);

@@ -17,8 +17,7 @@ struct CGAffineTransform {
     static constexpr CGAffineTransform identity() { return {}; }
 
     // Applies the transform to a size, that is without translation.
-    CGSize applyToSize(const CGSize& size) const
-    {
+    CGSize applyToSize(const CGSize& size) const {
         return CGSize{a * size.width + c * size.height, b * size.width + d * size.height};
     }
 

@@ -6,9 +6,8 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace media {
 
@@ -19,16 +18,14 @@ constexpr int maxFrameSide = 16384;
 
 } // namespace
 
-int Interrupter::callback(void* opaque)
-{
+int Interrupter::callback(void* opaque) {
     const auto* self = static_cast<const Interrupter*>(opaque);
     if (self->abort && self->abort->load(std::memory_order_relaxed))
         return 1;
     return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
 }
 
-ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter)
-{
+ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter) {
     // Only regular files: a FIFO or a device named like a movie would block or never end.
     struct stat info {};
     const QByteArray native = path.toLocal8Bit();
@@ -66,7 +63,8 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter)
         if (par->codec_type != AVMEDIA_TYPE_VIDEO)
             continue;
         if (par->width > maxFrameSide || par->height > maxFrameSide ||
-            (par->width > 0 && par->height > 0 && av_image_check_size(par->width, par->height, 0, nullptr) < 0))
+            (par->width > 0 && par->height > 0 &&
+             av_image_check_size(par->width, par->height, 0, nullptr) < 0))
             throw MediaError(AVERROR_INVALIDDATA);
     }
     return input;

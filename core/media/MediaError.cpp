@@ -6,8 +6,7 @@ extern "C" {
 
 namespace {
 
-QString describe(int code)
-{
+QString describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
@@ -16,24 +15,18 @@ QString describe(int code)
 } // namespace
 
 MediaError::MediaError(int code)
-    : MediaError(code, describe(code))
-{
-}
+    : MediaError(code, describe(code)) {}
 
 MediaError::MediaError(int code, QString message)
     : m_code(code)
     , m_message(std::move(message))
-    , m_utf8(m_message.toStdString())
-{
-}
+    , m_utf8(m_message.toStdString()) {}
 
-MediaError MediaError::fromErrno(int errnum)
-{
+MediaError MediaError::fromErrno(int errnum) {
     return MediaError(AVERROR(errnum));
 }
 
-int check(int ret)
-{
+int check(int ret) {
     if (ret < 0)
         throw MediaError(ret);
     return ret;

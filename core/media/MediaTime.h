@@ -24,8 +24,7 @@ struct CMTime {
     std::uint32_t flags = 0;
     std::int64_t epoch = 0;
 
-    static constexpr CMTime make(std::int64_t value, std::int32_t timescale)
-    {
+    static constexpr CMTime make(std::int64_t value, std::int32_t timescale) {
         return CMTime{value, timescale, timescale > 0 ? std::uint32_t{Valid} : 0u, 0};
     }
     static constexpr CMTime zero() { return make(0, 1); }
@@ -34,42 +33,37 @@ struct CMTime {
     static constexpr CMTime positiveInfinity() { return CMTime{0, 0, Valid | PositiveInfinity, 0}; }
 
     // Seconds to a time with the given timescale, rounded half away from zero.
-    static CMTime fromSeconds(double seconds, std::int32_t timescale)
-    {
+    static CMTime fromSeconds(double seconds, std::int32_t timescale) {
         return make(static_cast<std::int64_t>(std::llround(seconds * timescale)), timescale);
     }
 
     constexpr bool isValid() const { return (flags & Valid) != 0; }
-    constexpr bool isNumeric() const
-    {
-        return isValid() && timescale > 0 && (flags & (PositiveInfinity | NegativeInfinity | Indefinite)) == 0;
+    constexpr bool isNumeric() const {
+        return isValid() && timescale > 0 &&
+               (flags & (PositiveInfinity | NegativeInfinity | Indefinite)) == 0;
     }
-    double seconds() const
-    {
+    double seconds() const {
         if (!isNumeric())
             return std::numeric_limits<double>::quiet_NaN();
         return static_cast<double>(value) / timescale;
     }
 
     // Keeps the timescale; the product's value is rounded half away from zero.
-    CMTime multipliedBy(double factor) const
-    {
+    CMTime multipliedBy(double factor) const {
         if (!isNumeric())
             return *this;
         return make(static_cast<std::int64_t>(std::llround(static_cast<double>(value) * factor)), timescale);
     }
 
     // The same instant expressed in another timescale, rounded half away from zero.
-    CMTime convertedTo(std::int32_t newTimescale) const
-    {
+    CMTime convertedTo(std::int32_t newTimescale) const {
         if (!isNumeric() || newTimescale == timescale)
             return *this;
         const long double v = static_cast<long double>(value) * newTimescale / timescale;
         return make(static_cast<std::int64_t>(std::llround(v)), newTimescale);
     }
 
-    friend constexpr int compare(const CMTime& a, const CMTime& b)
-    {
+    friend constexpr int compare(const CMTime& a, const CMTime& b) {
         // Cross-multiplication in 128 bits keeps the comparison exact for every timescale pair.
         const WideInt lhs = static_cast<WideInt>(a.value) * b.timescale;
         const WideInt rhs = static_cast<WideInt>(b.value) * a.timescale;
@@ -86,8 +80,7 @@ struct CMTime {
     friend CMTime operator-(const CMTime& a, const CMTime& b) { return combine(a, b, -1); }
 
 private:
-    static CMTime combine(const CMTime& a, const CMTime& b, int sign)
-    {
+    static CMTime combine(const CMTime& a, const CMTime& b, int sign) {
         if (!a.isNumeric() || !b.isNumeric())
             return invalid();
         const std::int32_t ts = std::max(a.timescale, b.timescale);
@@ -105,8 +98,7 @@ struct CMTimeRange {
     bool isEmpty() const { return !duration.isNumeric() || duration.value <= 0; }
 
     // The overlap of two ranges; an empty range at the later start when they do not meet.
-    static CMTimeRange intersection(const CMTimeRange& a, const CMTimeRange& b)
-    {
+    static CMTimeRange intersection(const CMTimeRange& a, const CMTimeRange& b) {
         const CMTime start = std::max(a.start, b.start);
         const CMTime end = std::min(a.end(), b.end());
         if (end <= start)
@@ -114,8 +106,7 @@ struct CMTimeRange {
         return CMTimeRange{start, end - start};
     }
 
-    friend bool operator==(const CMTimeRange& a, const CMTimeRange& b)
-    {
+    friend bool operator==(const CMTimeRange& a, const CMTimeRange& b) {
         return a.start == b.start && a.duration == b.duration;
     }
 };

@@ -15,8 +15,7 @@ enum class TimePitchAlgorithm {
 // A four-character code such as 'hvc1', stored with its first character in the high byte.
 using FourCharCode = std::uint32_t;
 
-constexpr FourCharCode fourCC(const char (&s)[5])
-{
+constexpr FourCharCode fourCC(const char (&s)[5]) {
     return (FourCharCode(std::uint8_t(s[0])) << 24) | (FourCharCode(std::uint8_t(s[1])) << 16) |
            (FourCharCode(std::uint8_t(s[2])) << 8) | FourCharCode(std::uint8_t(s[3]));
 }

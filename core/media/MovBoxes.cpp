@@ -13,17 +13,13 @@ constexpr std::uint32_t maxSampleEntries = 64;
 class BoxReader {
 public:
     explicit BoxReader(QFile& file)
-        : m_file(file)
-    {
-    }
+        : m_file(file) {}
 
-    bool read(qint64 offset, void* out, qint64 size)
-    {
+    bool read(qint64 offset, void* out, qint64 size) {
         return m_file.seek(offset) && m_file.read(static_cast<char*>(out), size) == size;
     }
 
-    bool u32(qint64 offset, std::uint32_t& out)
-    {
+    bool u32(qint64 offset, std::uint32_t& out) {
         std::array<unsigned char, 4> b{};
         if (!read(offset, b.data(), 4))
             return false;
@@ -31,8 +27,7 @@ public:
         return true;
     }
 
-    bool u64(qint64 offset, std::uint64_t& out)
-    {
+    bool u64(qint64 offset, std::uint64_t& out) {
         std::uint32_t hi = 0;
         std::uint32_t lo = 0;
         if (!u32(offset, hi) || !u32(offset + 4, lo))
@@ -53,8 +48,7 @@ struct Box {
 };
 
 // Reads the box header at `offset` within a parent that ends at `limit`.
-bool readBox(BoxReader& reader, qint64 offset, qint64 limit, Box& box)
-{
+bool readBox(BoxReader& reader, qint64 offset, qint64 limit, Box& box) {
     std::uint32_t size32 = 0;
     if (limit - offset < 8 || !reader.u32(offset, size32) || !reader.u32(offset + 4, box.type))
         return false;
@@ -77,8 +71,7 @@ bool readBox(BoxReader& reader, qint64 offset, qint64 limit, Box& box)
 }
 
 template <typename Visit>
-void forEachChild(BoxReader& reader, qint64 begin, qint64 end, Visit visit)
-{
+void forEachChild(BoxReader& reader, qint64 begin, qint64 end, Visit visit) {
     qint64 offset = begin;
     for (int i = 0; i < maxBoxesPerLevel && offset < end; ++i) {
         Box box;
@@ -89,8 +82,7 @@ void forEachChild(BoxReader& reader, qint64 begin, qint64 end, Visit visit)
     }
 }
 
-void readMovieHeader(BoxReader& reader, const Box& box, MovBoxes& out)
-{
+void readMovieHeader(BoxReader& reader, const Box& box, MovBoxes& out) {
     std::uint32_t versionFlags = 0;
     if (!reader.u32(box.payload, versionFlags))
         return;
@@ -113,8 +105,7 @@ void readMovieHeader(BoxReader& reader, const Box& box, MovBoxes& out)
     out.duration = duration;
 }
 
-void readSampleDescriptions(BoxReader& reader, const Box& stsd, MovBoxes::Track& track)
-{
+void readSampleDescriptions(BoxReader& reader, const Box& stsd, MovBoxes::Track& track) {
     std::uint32_t count = 0;
     if (!reader.u32(stsd.payload + 4, count))
         return;
@@ -128,8 +119,7 @@ void readSampleDescriptions(BoxReader& reader, const Box& stsd, MovBoxes::Track&
     }
 }
 
-void walkTrack(BoxReader& reader, const Box& parent, MovBoxes::Track& track, int depth)
-{
+void walkTrack(BoxReader& reader, const Box& parent, MovBoxes::Track& track, int depth) {
     if (depth > maxDepth)
         return;
     forEachChild(reader, parent.payload, parent.end, [&](const Box& box) {
@@ -156,8 +146,7 @@ void walkTrack(BoxReader& reader, const Box& parent, MovBoxes::Track& track, int
 
 } // namespace
 
-MovBoxes scanMovBoxes(const QString& path)
-{
+MovBoxes scanMovBoxes(const QString& path) {
     MovBoxes out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -180,8 +169,7 @@ MovBoxes scanMovBoxes(const QString& path)
     return out;
 }
 
-bool isProtectedSampleEntry(FourCharCode type)
-{
+bool isProtectedSampleEntry(FourCharCode type) {
     switch (type) {
     case fourCC("encv"): // common encryption (CENC, CBCS, ...) of video, audio, text, metadata
     case fourCC("enca"):

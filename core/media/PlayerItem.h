@@ -20,8 +20,7 @@ struct PlayerItem {
 
     const QString& sourcePath() const { return composition->sourcePath(); }
     // Playback rate over the source: the reciprocal of the composition's time scale.
-    double rate() const
-    {
+    double rate() const {
         const TimeScale s = composition->timeScale();
         return double(s.den) / double(s.num);
     }

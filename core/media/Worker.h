@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <optional>
@@ -19,13 +18,12 @@ namespace media {
 //     auto work = media::runOnWorker([path] { ... });
 //     auto result = co_await std::move(work);
 template <typename Fn, typename T = std::invoke_result_t<Fn>>
-QCoro::Task<T> runOnWorker(Fn fn)
-{
+QCoro::Task<T> runOnWorker(Fn fn) {
     struct Outcome {
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
         std::exception_ptr error;
     };
-    Outcome outcome = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
+    auto work = [fn = std::move(fn)]() mutable {
         Outcome result;
         try {
             if constexpr (std::is_void_v<T>) {
@@ -38,7 +36,8 @@ QCoro::Task<T> runOnWorker(Fn fn)
             result.error = std::current_exception();
         }
         return result;
-    });
+    };
+    Outcome outcome = co_await QtConcurrent::run(std::move(work));
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     if constexpr (!std::is_void_v<T>)

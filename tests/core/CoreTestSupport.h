@@ -5,27 +5,23 @@
 #include "VideoSource.h"
 #include "media/MediaError.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 
-#include <QCoro/QCoroTask>
-
 #include <memory>
 
-inline QString fixture(const QString& name)
-{
+inline QString fixture(const QString& name) {
     return QStringLiteral(KIVARA_FIXTURES_DIR "/") + name;
 }
 
-inline std::shared_ptr<VideoSource> loadSource(const QString& path)
-{
+inline std::shared_ptr<VideoSource> loadSource(const QString& path) {
     return blockingWait(VideoSource::load(QUrl::fromLocalFile(path)));
 }
 
 // The message a failed call shows the user: a StrelError's sentence or the library's own text.
 template <typename Fn>
-QString failureOf(Fn&& fn)
-{
+QString failureOf(Fn&& fn) {
     try {
         fn();
     } catch (const StrelError& e) {

@@ -1,30 +1,28 @@
-#include "CoreTestSupport.h"
 #include "EditedVideo.h"
 
-#include <gtest/gtest.h>
+#include "CoreTestSupport.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
-std::shared_ptr<EditedVideo> editOf(const char* file, double speed, bool preservePitch = true)
-{
+std::shared_ptr<EditedVideo> editOf(const char* file, double speed, bool preservePitch = true) {
     const auto source = loadSource(fixture(file));
     return blockingWait(source->edit(Speed(speed), preservePitch));
 }
 
 } // namespace
 
-TEST(EditedVideo, DurationIsTheSourcesDividedBySpeedInTheSameTimescale)
-{
+TEST(EditedVideo, DurationIsTheSourcesDividedBySpeedInTheSameTimescale) {
     const struct {
         const char* file;
         double speed;
         std::int64_t value;
         std::int32_t timescale;
     } cases[] = {
-        {"ten-600.mp4", 2, 3000, 600},   {"ten-600.mp4", 0.25, 24000, 600}, {"ten-600.mp4", 1.25, 4800, 600},
-        {"ten-600.mp4", 1, 6000, 600},   {"late-audio.mov", 3, 3333, 1000},
+        {"ten-600.mp4", 2, 3000, 600}, {"ten-600.mp4", 0.25, 24000, 600}, {"ten-600.mp4", 1.25, 4800, 600},
+        {"ten-600.mp4", 1, 6000, 600}, {"late-audio.mov", 3, 3333, 1000},
     };
     for (const auto& c : cases) {
         const CMTime d = editOf(c.file, c.speed)->composition()->duration();
@@ -33,8 +31,7 @@ TEST(EditedVideo, DurationIsTheSourcesDividedBySpeedInTheSameTimescale)
     }
 }
 
-TEST(EditedVideo, CarriesVideoFirstThenAudioWithTheChosenAlgorithm)
-{
+TEST(EditedVideo, CarriesVideoFirstThenAudioWithTheChosenAlgorithm) {
     const auto withAudio = editOf("timecode.mov", 2);
     ASSERT_EQ(withAudio->composition()->tracks().size(), 1u) << "the timecode track is not carried";
     EXPECT_TRUE(withAudio->audioMix().inputParameters.empty());
@@ -48,7 +45,8 @@ TEST(EditedVideo, CarriesVideoFirstThenAudioWithTheChosenAlgorithm)
         EXPECT_EQ(tracks[0].mediaType, MediaType::Video);
         EXPECT_EQ(tracks[1].mediaType, MediaType::Audio);
         const CGAffineTransform& turn = tracks[0].preferredTransform;
-        EXPECT_TRUE(turn.a == 0 && std::abs(turn.b) == 1 && turn.d == 0) << "rotation is carried on the video track";
+        EXPECT_TRUE(turn.a == 0 && std::abs(turn.b) == 1 && turn.d == 0)
+            << "rotation is carried on the video track";
         ASSERT_EQ(edit->audioMix().inputParameters.size(), 1u);
         EXPECT_EQ(edit->audioMix().inputParameters[0].trackID, tracks[1].trackID);
         EXPECT_EQ(edit->audioMix().inputParameters[0].audioTimePitchAlgorithm, expected);
@@ -59,8 +57,7 @@ TEST(EditedVideo, CarriesVideoFirstThenAudioWithTheChosenAlgorithm)
     }
 }
 
-TEST(EditedVideo, LateAudioStaysLateOnTheScaledTimeline)
-{
+TEST(EditedVideo, LateAudioStaysLateOnTheScaledTimeline) {
     const auto edit = editOf("late-audio.mov", 2);
     const CompositionTrack& audio = edit->composition()->tracks().at(1);
     EXPECT_DOUBLE_EQ(edit->composition()->scaled(audio.insertionTime).seconds(), 1.0);
@@ -70,8 +67,7 @@ TEST(EditedVideo, LateAudioStaysLateOnTheScaledTimeline)
     EXPECT_EQ(sameSpeed->composition()->scaled(CMTime::make(2000, 1000)), CMTime::make(2000, 1000));
 }
 
-TEST(EditedVideo, EveryPlayerItemIsNewButSharesTheComposition)
-{
+TEST(EditedVideo, EveryPlayerItemIsNewButSharesTheComposition) {
     const auto edit = editOf("plain.mp4", 2);
     const PlayerItem a = edit->playerItem();
     const PlayerItem b = edit->playerItem();
@@ -81,7 +77,6 @@ TEST(EditedVideo, EveryPlayerItemIsNewButSharesTheComposition)
     EXPECT_EQ(a.sourcePath(), fixture("plain.mp4"));
 }
 
-TEST(EditedVideo, TrackWithAnUnknownCodecCannotBePrepared)
-{
+TEST(EditedVideo, TrackWithAnUnknownCodecCannotBePrepared) {
     EXPECT_EQ(failureOf([] { editOf("unknown-codec.mov", 2); }), "Could not prepare this video for editing.");
 }

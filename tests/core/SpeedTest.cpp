@@ -1,17 +1,16 @@
 #include "Speed.h"
+
 #include "StrelError.h"
 
 #include <QLocale>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
 
-QString messageOf(auto&& fn)
-{
+QString messageOf(auto&& fn) {
     try {
         fn();
     } catch (const StrelError& e) {
@@ -28,8 +27,7 @@ public:
 
 } // namespace
 
-TEST(Speed, AcceptsTheWholeRangeAndRefusesEverythingElse)
-{
+TEST(Speed, AcceptsTheWholeRangeAndRefusesEverythingElse) {
     EXPECT_EQ(Speed(0.25).value(), 0.25);
     EXPECT_EQ(Speed(4).value(), 4.0);
     for (double bad : {0.2499, 4.0001, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
@@ -38,52 +36,48 @@ TEST(Speed, AcceptsTheWholeRangeAndRefusesEverythingElse)
     }
 }
 
-TEST(Speed, ParsesTypedText)
-{
+TEST(Speed, ParsesTypedText) {
     const struct {
         const char* text;
         double value;
     } good[] = {
-        {"  1.5x \n", 1.5}, {"\u00D72", 2},  {"0,75", 0.75}, {"1,5\u00D7", 1.5},
-        {"x0.5x", 0.5},     {"2.5e-1", 0.25}, {"4", 4},      {"\t0.25\u00D7 ", 0.25},
+        {"  1.5x \n", 1.5}, {"\u00D72", 2},   {"0,75", 0.75}, {"1,5\u00D7", 1.5},
+        {"x0.5x", 0.5},     {"2.5e-1", 0.25}, {"4", 4},       {"\t0.25\u00D7 ", 0.25},
     };
     for (const auto& c : good)
         EXPECT_EQ(Speed::parse(QString::fromUtf8(c.text)).value(), c.value) << c.text;
 }
 
-TEST(Speed, ParseReportsTheFirstProblem)
-{
+TEST(Speed, ParseReportsTheFirstProblem) {
     const QString notANumber = "Enter a number such as 0.75 or 1.5.";
     const QString outOfRange = "Enter a speed between 0.25 and 4.";
     const struct {
         const char* text;
         const QString& message;
     } bad[] = {
-        {"1.5 x", notANumber}, {"", notANumber},       {"X2", notANumber},   {"1.5.0", notANumber},
-        {"fast", notANumber},  {"0x1p1", notANumber},  {"++1", notANumber},  {"5", outOfRange},
-        {"0.1", outOfRange},   {"1x5", outOfRange},    {"nan", outOfRange},  {"inf", outOfRange},
+        {"1.5 x", notANumber}, {"", notANumber},      {"X2", notANumber},  {"1.5.0", notANumber},
+        {"fast", notANumber},  {"0x1p1", notANumber}, {"++1", notANumber}, {"5", outOfRange},
+        {"0.1", outOfRange},   {"1x5", outOfRange},   {"nan", outOfRange}, {"inf", outOfRange},
         {"-2", outOfRange},    {"1e999", outOfRange},
     };
     for (const auto& c : bad)
         EXPECT_EQ(messageOf([&] { Speed::parse(QString::fromUtf8(c.text)); }), c.message) << c.text;
 }
 
-TEST(Speed, LabelHasUpToThreeFractionDigitsAndNoTrailingZeros)
-{
+TEST(Speed, LabelHasUpToThreeFractionDigitsAndNoTrailingZeros) {
     LocaleGuard c(QLocale::c());
     const struct {
         double value;
         const char* label;
     } cases[] = {
-        {1, "1\u00D7"},       {2, "2\u00D7"},       {0.25, "0.25\u00D7"}, {0.75, "0.75\u00D7"},
-        {1.5, "1.5\u00D7"},   {0.3333, "0.333\u00D7"}, {4, "4\u00D7"},   {1.2999, "1.3\u00D7"},
+        {1, "1\u00D7"},     {2, "2\u00D7"},          {0.25, "0.25\u00D7"}, {0.75, "0.75\u00D7"},
+        {1.5, "1.5\u00D7"}, {0.3333, "0.333\u00D7"}, {4, "4\u00D7"},       {1.2999, "1.3\u00D7"},
     };
     for (const auto& t : cases)
         EXPECT_EQ(Speed(t.value).label(), QString::fromUtf8(t.label)) << t.value;
 }
 
-TEST(Speed, LabelFollowsTheLocaleAndParsesBack)
-{
+TEST(Speed, LabelFollowsTheLocaleAndParsesBack) {
     for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English),
                                   QLocale(QLocale::French, QLocale::France)}) {
         LocaleGuard guard(locale);
@@ -96,8 +90,7 @@ TEST(Speed, LabelFollowsTheLocaleAndParsesBack)
     }
 }
 
-TEST(Speed, FractionIsExactForDecimalSpeeds)
-{
+TEST(Speed, FractionIsExactForDecimalSpeeds) {
     const struct {
         double value;
         std::int64_t num, den;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks)
-{
+TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks) {
     const struct {
         const char* file;
         const char* message;
@@ -23,15 +22,13 @@ TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks)
         EXPECT_EQ(failureOf([&] { loadSource(fixture(c.file)); }), QString(c.message)) << c.file;
 }
 
-TEST(VideoSource, ExtensionIsCheckedBeforeTheFileIsRead)
-{
+TEST(VideoSource, ExtensionIsCheckedBeforeTheFileIsRead) {
     // No such file: a wrong extension still answers with the extension message.
     EXPECT_EQ(failureOf([] { loadSource(fixture("missing.avi")); }), "Choose an MP4, MOV or M4V video.");
     EXPECT_EQ(failureOf([] { loadSource(fixture("missing.mp4")); }), "media: No such file or directory");
 }
 
-TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage)
-{
+TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage) {
     for (const char* file : {"truncated.mp4", "random.mp4", "contradictory.mp4"}) {
         const QString failure = failureOf([&] { loadSource(fixture(file)); });
         EXPECT_TRUE(failure.startsWith("media: ")) << file << ": " << failure.toStdString();
@@ -40,19 +37,18 @@ TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage)
     EXPECT_TRUE(folder.startsWith("media: ")) << folder.toStdString();
 }
 
-TEST(VideoSource, LoadsWhatTheFileHolds)
-{
+TEST(VideoSource, LoadsWhatTheFileHolds) {
     const struct {
         const char* file;
         double width, height;
         bool hasAudio, usesHEVC;
         double seconds;
     } cases[] = {
-        {"plain.mp4", 320, 240, true, false, 2},  {"upper.MP4", 320, 240, true, false, 2},
-        {"upper.MOV", 320, 240, true, false, 2},  {"plain.m4v", 320, 240, true, false, 2},
-        {"no-audio.mp4", 320, 240, false, false, 2}, {"rotate90.mp4", 240, 320, true, false, 2},
-        {"rotate180.mp4", 320, 240, true, false, 2}, {"hvc1.mp4", 320, 240, false, true, 1},
-        {"hev1.mp4", 320, 240, false, false, 1},  {"timecode.mov", 320, 240, false, false, 2},
+        {"plain.mp4", 320, 240, true, false, 2},       {"upper.MP4", 320, 240, true, false, 2},
+        {"upper.MOV", 320, 240, true, false, 2},       {"plain.m4v", 320, 240, true, false, 2},
+        {"no-audio.mp4", 320, 240, false, false, 2},   {"rotate90.mp4", 240, 320, true, false, 2},
+        {"rotate180.mp4", 320, 240, true, false, 2},   {"hvc1.mp4", 320, 240, false, true, 1},
+        {"hev1.mp4", 320, 240, false, false, 1},       {"timecode.mov", 320, 240, false, false, 2},
         {"late-audio.mov", 320, 240, true, false, 10},
     };
     for (const auto& c : cases) {
@@ -67,8 +63,7 @@ TEST(VideoSource, LoadsWhatTheFileHolds)
     }
 }
 
-TEST(VideoSource, DurationKeepsTheMoviesTimescale)
-{
+TEST(VideoSource, DurationKeepsTheMoviesTimescale) {
     const auto source = loadSource(fixture("ten-600.mp4"));
     EXPECT_EQ(source->duration().value, 6000);
     EXPECT_EQ(source->duration().timescale, 600);
