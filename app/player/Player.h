@@ -65,9 +65,9 @@ public:
     // The current item's duration; invalid without an item.
     CMTime itemDuration() const;
 
-    // Moves to exactly `time` (zero tolerance). `completion` runs later on the GUI thread, once:
-    // true when the frame at `time` is ready, false when a newer seek, a new item or a failure
-    // came first.
+    // Moves to exactly `time` (zero tolerance): the picture shows the first frame that starts at
+    // or after it (mpv allows 5 ms). `completion` runs later on the GUI thread, once: true when
+    // that frame is ready, false when a newer seek, a new item or a failure came first.
     void seek(CMTime time, std::function<void(bool finished)> completion);
     // Back to the start with mpv's default precision.
     void seekToZero();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +21,11 @@ struct MappingCase {
     double sourceSeconds;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.speed << "x: " << c.previewSeconds << " s -> " << c.sourceSeconds << " s";
+}
+
 class PlayerTimes : public ::testing::TestWithParam<MappingCase> {};
 
 // A seek on the edit's timeline lands on the source at the time multiplied by the speed, and the
@@ -29,7 +36,6 @@ TEST_P(PlayerTimes, MapThroughTheSpeed)
     const MappingCase c = GetParam();
     Player player(silentHeadless());
     const PlayerItem item = itemFor(playerFixture("tone.mp4"), c.speed, true);
-    fprintf(stderr, "TEST [%s] use=%ld\n", qPrintable(item.sourcePath()), item.composition.use_count());
     player.replaceCurrentItem(item);
 
     ASSERT_EQ(seekAndWait(player, c.previewSeconds), true);
@@ -43,7 +49,10 @@ TEST_P(PlayerTimes, MapThroughTheSpeed)
 INSTANTIATE_TEST_SUITE_P(Speeds, PlayerTimes,
                          ::testing::Values(MappingCase{2, 1.5, 3.0}, MappingCase{0.5, 3.0, 1.5},
                                            MappingCase{0.25, 2.0, 0.5}, MappingCase{4, 0.5, 2.0},
-                                           MappingCase{1.5, 1.0, 1.5}, MappingCase{1, 2.7, 2.7}));
+                                           MappingCase{1.5, 1.0, 1.5}, MappingCase{1, 2.7, 2.7}),
+                         [](const ::testing::TestParamInfo<MappingCase>& info) {
+                             return "x" + std::to_string(int(info.param.speed * 100));
+                         });
 
 TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes)
 {
@@ -107,6 +116,11 @@ struct FailureCase {
     const char* error;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class PlayerFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem)
@@ -127,7 +141,10 @@ TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem)
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerFailure,
                          ::testing::Values(FailureCase{"garbage.mp4", "unrecognized file format"},
-                                           FailureCase{"missing.mp4", "loading failed"}));
+                                           FailureCase{"missing.mp4", "loading failed"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return info.index == 0 ? std::string("Garbage") : std::string("Missing");
+                         });
 
 // What mpv is told for each item; the entry id changes only when the file is opened again.
 struct Playing {
@@ -168,13 +185,13 @@ TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace)
         player.replaceCurrentItem(item);
         EXPECT_EQ(player.currentItem()->serial, item.serial);
         EXPECT_EQ(player.itemStatus(), Player::ItemStatus::ReadyToPlay);
-        ASSERT_EQ(seekAndWait(player, 0.5), true);
+        ASSERT_EQ(seekAndWait(player, 0.8), true);
         const Playing now = playing(player);
         EXPECT_EQ(now.entry, first.entry);
         EXPECT_EQ(now.speed, step.speed);
         EXPECT_EQ(now.filters, step.filters);
         EXPECT_EQ(now.pitchCorrection, step.pitchCorrection);
-        EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 0.5 * step.speed, frameTolerance);
+        EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 0.8 * step.speed, frameTolerance);
         EXPECT_TRUE(statuses.isEmpty());
     }
     EXPECT_EQ(items.size(), 4);

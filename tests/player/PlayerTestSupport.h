@@ -22,9 +22,6 @@ inline QString playerFixture(const char* name)
 inline PlayerItem itemFor(const QString& path, double speed, bool preservePitch)
 {
     const std::shared_ptr<VideoSource> source = QCoro::waitFor(VideoSource::load(QUrl::fromLocalFile(path)));
-    fprintf(stderr, "SRC [%s] [%s]\n", qPrintable(source->url().toString()), qPrintable(source->asset().path()));
-    auto e = QCoro::waitFor(source->edit(Speed(speed), preservePitch));
-    fprintf(stderr, "EDIT [%s] [%s]\n", qPrintable(e->sourceURL().toString()), qPrintable(e->composition()->sourcePath()));
     return QCoro::waitFor(source->edit(Speed(speed), preservePitch))->playerItem();
 }
 
