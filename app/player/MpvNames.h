@@ -22,6 +22,7 @@ inline constexpr char subtitleTrack[] = "sid";
 inline constexpr char demuxer[] = "demuxer";
 inline constexpr char demuxerLavfFormat[] = "demuxer-lavf-format";
 inline constexpr char accessReferences[] = "access-references";
+inline constexpr char hardwareDecodingInterop[] = "gpu-hwdec-interop";
 
 // Properties read, written or observed while playing.
 inline constexpr char pause[] = "pause";
@@ -30,7 +31,6 @@ inline constexpr char eofReached[] = "eof-reached";
 inline constexpr char speed[] = "speed";
 inline constexpr char audioFilters[] = "af";
 inline constexpr char audioPitchCorrection[] = "audio-pitch-correction";
-inline constexpr char videoTrack[] = "vid";
 
 // Commands, their flags, and the keys of their results.
 inline constexpr char loadfile[] = "loadfile";
@@ -44,7 +44,6 @@ inline constexpr char playlistEntryId[] = "playlist_entry_id";
 // Values.
 inline constexpr char yes[] = "yes";
 inline constexpr char no[] = "no";
-inline constexpr char automatic[] = "auto";
 inline constexpr char null[] = "null";
 inline constexpr char renderApiOutput[] = "libmpv";
 inline constexpr char lavf[] = "lavf";

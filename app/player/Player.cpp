@@ -21,14 +21,12 @@ namespace {
 // again lands on the same frame.
 constexpr std::int32_t reportedTimescale = 1'000'000;
 
-void check(int status, const char* what)
-{
+void check(int status, const char* what) {
     if (status < 0)
         throw std::runtime_error(std::string("mpv: ") + what + ": " + mpv_error_string(status));
 }
 
-MpvHandle createHandle(const PlayerOptions& options)
-{
+MpvHandle createHandle(const PlayerOptions& options) {
     mpv_handle* raw = mpv_create();
     if (!raw)
         throw std::runtime_error("mpv could not be created");
@@ -54,6 +52,8 @@ MpvHandle createHandle(const PlayerOptions& options)
         {N::demuxer, N::lavf},
         {N::demuxerLavfFormat, N::movDemuxer},
         {N::accessReferences, N::no},
+        // Decoding stays in software, so the render context need not probe GPU decoders.
+        {N::hardwareDecodingInterop, N::no},
         {N::audioClientName, "Kivara"},
     };
     for (const auto& [name, value] : fixed)
@@ -69,20 +69,18 @@ MpvHandle createHandle(const PlayerOptions& options)
 
 // Completions run from the event loop, never inside the call that ends them, and still run when
 // the player is gone by then.
-void complete(std::function<void(bool)> completion, bool finished)
-{
+void complete(std::function<void(bool)> completion, bool finished) {
     if (!completion)
         return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [completion = std::move(completion), finished] { completion(finished); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [completion = std::move(completion), finished] { completion(finished); }, Qt::QueuedConnection);
 }
 
 } // namespace
 
 Player::Player(PlayerOptions options, QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     // libmpv parses and prints numbers with the C locale and refuses to start under another one.
     std::setlocale(LC_NUMERIC, "C");
     m_handle = createHandle(options);
@@ -95,8 +93,7 @@ Player::Player(PlayerOptions options, QObject* parent)
     mpv_set_wakeup_callback(h, &Player::onWakeup, this);
 }
 
-Player::~Player()
-{
+Player::~Player() {
     mpv_handle* h = m_handle.get();
     // mpv calls the wake-up callback under a lock that this takes: none runs after it returns.
     mpv_set_wakeup_callback(h, nullptr, nullptr);
@@ -106,16 +103,14 @@ Player::~Player()
     mpv_command(h, args);
 }
 
-void Player::onWakeup(void* context)
-{
+void Player::onWakeup(void* context) {
     // Runs on one of mpv's threads: only post.
     auto* self = static_cast<Player*>(context);
     if (!self->m_drainPosted.exchange(true))
         QMetaObject::invokeMethod(self, &Player::drainEvents, Qt::QueuedConnection);
 }
 
-void Player::drainEvents()
-{
+void Player::drainEvents() {
     // Cleared first, so that a wake-up during the drain posts another one.
     m_drainPosted = false;
     for (;;) {
@@ -128,8 +123,7 @@ void Player::drainEvents()
 
 // Each case copies what it needs before emitting: a slot that runs a nested event loop may drain
 // again, which frees the event.
-void Player::handleEvent(const mpv_event& event)
-{
+void Player::handleEvent(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
@@ -171,16 +165,14 @@ void Player::handleEvent(const mpv_event& event)
     }
 }
 
-void Player::onFileLoaded()
-{
+void Player::onFileLoaded() {
     m_fileLoaded = true;
     setStatus(ItemStatus::ReadyToPlay, {});
     if (m_seek && !m_seek->sent)
         sendSeek();
 }
 
-void Player::onFileEnded(std::int64_t entryId, int reason, int error)
-{
+void Player::onFileEnded(std::int64_t entryId, int reason, int error) {
     if (entryId != m_entryId || m_entryId == 0)
         return;
     m_fileLoaded = false;
@@ -193,8 +185,7 @@ void Player::onFileEnded(std::int64_t entryId, int reason, int error)
     emit positionChanged();
 }
 
-void Player::onPlaybackRestart()
-{
+void Player::onPlaybackRestart() {
     // A restart that comes before mpv has taken the latest seek ends an earlier seek or the
     // opening of the file, not this one.
     if (!m_seek || !m_seek->acknowledged)
@@ -204,8 +195,7 @@ void Player::onPlaybackRestart()
     emit positionChanged();
 }
 
-void Player::onSeekReply(std::uint64_t id, int error)
-{
+void Player::onSeekReply(std::uint64_t id, int error) {
     if (!m_seek || m_seek->id != id)
         return;
     if (error >= 0) {
@@ -217,8 +207,7 @@ void Player::onSeekReply(std::uint64_t id, int error)
     emit positionChanged();
 }
 
-void Player::replaceCurrentItem(std::optional<PlayerItem> item)
-{
+void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
     const bool fileOpen = m_entryId != 0 || m_openPending;
     const bool sameFile = item && m_item && fileOpen && m_status != ItemStatus::Failed &&
                           item->sourcePath() == m_item->sourcePath();
@@ -261,8 +250,7 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item)
     emit positionChanged();
 }
 
-void Player::applyPlaybackSettings(const PlayerItem& item)
-{
+void Player::applyPlaybackSettings(const PlayerItem& item) {
     mpv_handle* h = m_handle.get();
     double speed = item.rate();
     mpv_set_property(h, MpvName::speed, MPV_FORMAT_DOUBLE, &speed);
@@ -284,8 +272,7 @@ void Player::applyPlaybackSettings(const PlayerItem& item)
     m_appliedAlgorithm = item.audioTimePitchAlgorithm;
 }
 
-void Player::openFile()
-{
+void Player::openFile() {
     m_entryId = 0;
     m_fileLoaded = false;
     m_openPending = m_needsVideoOutput && !m_videoOutputAttached;
@@ -302,28 +289,43 @@ void Player::openFile()
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
-            if (qstrcmp(map->keys[i], MpvName::playlistEntryId) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            if (qstrcmp(map->keys[i], MpvName::playlistEntryId) == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
                 m_entryId = map->values[i].u.int64;
         }
     }
     mpv_free_node_contents(&result);
 }
 
-void Player::setVideoOutputAttached(bool attached)
-{
+void Player::setVideoOutputAttached(bool attached) {
     m_videoOutputAttached = attached;
-    if (!attached || !m_needsVideoOutput)
+    if (!m_needsVideoOutput || !m_item)
         return;
-    if (m_openPending && m_item) {
-        openFile();
-    } else if (m_entryId != 0) {
-        // Losing the render context made mpv give up this file's video.
-        mpv_set_property_string(m_handle.get(), MpvName::videoTrack, MpvName::automatic);
+    if (attached) {
+        if (m_openPending)
+            openFile();
+        return;
     }
+    if (m_entryId == 0)
+        return;
+    // mpv drops the open file's video with the render context, and the whole file when it has no
+    // sound. Close it and open it again at the same place once a new render context exists; a seek
+    // still on its way is simply made again.
+    if (!m_seek) {
+        const double here = sourceSeconds(currentTime());
+        m_seek = PendingSeek{m_nextSeekId++, here, true, {}};
+        m_positionOverride = here;
+    }
+    m_seek->sent = false;
+    m_seek->acknowledged = false;
+    const char* args[] = {MpvName::stop, nullptr};
+    mpv_command(m_handle.get(), args);
+    m_entryId = 0;
+    m_fileLoaded = false;
+    m_openPending = true;
 }
 
-CMTime Player::currentTime() const
-{
+CMTime Player::currentTime() const {
     if (!m_item)
         return CMTime::zero();
     if (m_positionOverride)
@@ -331,19 +333,18 @@ CMTime Player::currentTime() const
     if (m_fileLoaded && flag(MpvName::eofReached))
         return itemDuration();
     double position = 0;
-    if (!m_fileLoaded || mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
+    if (!m_fileLoaded ||
+        mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
         !std::isfinite(position))
         position = 0;
     return std::min(itemTime(position), itemDuration());
 }
 
-CMTime Player::itemDuration() const
-{
+CMTime Player::itemDuration() const {
     return m_item ? m_item->duration() : CMTime::invalid();
 }
 
-void Player::seek(CMTime time, std::function<void(bool finished)> completion)
-{
+void Player::seek(CMTime time, std::function<void(bool finished)> completion) {
     if (!m_item || !time.isNumeric()) {
         complete(std::move(completion), false);
         return;
@@ -351,14 +352,12 @@ void Player::seek(CMTime time, std::function<void(bool finished)> completion)
     startSeek(sourceSeconds(time), true, std::move(completion));
 }
 
-void Player::seekToZero()
-{
+void Player::seekToZero() {
     if (m_item)
         startSeek(0, false, {});
 }
 
-void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion)
-{
+void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion) {
     m_startAtZeroPending = false;
     finishSeek(false);
     const double target = std::max(sourceSeconds, 0.0);
@@ -370,13 +369,12 @@ void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool
     emit positionChanged();
 }
 
-void Player::sendSeek()
-{
+void Player::sendSeek() {
     // mpv reports the command's reply and the seek's restart in the order they happen, so the
     // reply tells which restart is this seek's.
     const QByteArray target = QByteArray::number(m_seek->sourceSeconds, 'f', 6);
-    const char* args[] = {MpvName::seek, target.constData(), m_seek->exact ? MpvName::absoluteExact : MpvName::absolute,
-                          nullptr};
+    const char* args[] = {MpvName::seek, target.constData(),
+                          m_seek->exact ? MpvName::absoluteExact : MpvName::absolute, nullptr};
     if (mpv_command_async(m_handle.get(), m_seek->id, args) < 0) {
         m_positionOverride.reset();
         finishSeek(false);
@@ -385,8 +383,7 @@ void Player::sendSeek()
     m_seek->sent = true;
 }
 
-void Player::finishSeek(bool finished)
-{
+void Player::finishSeek(bool finished) {
     if (!m_seek)
         return;
     std::function<void(bool)> completion = std::move(m_seek->completion);
@@ -394,19 +391,16 @@ void Player::finishSeek(bool finished)
     complete(std::move(completion), finished);
 }
 
-double Player::rate() const
-{
+double Player::rate() const {
     return flag(MpvName::pause) ? 0 : 1;
 }
 
-void Player::setRate(double rate)
-{
+void Player::setRate(double rate) {
     int paused = rate == 0 ? 1 : 0;
     mpv_set_property(m_handle.get(), MpvName::pause, MPV_FORMAT_FLAG, &paused);
 }
 
-void Player::setStatus(ItemStatus status, const QString& error)
-{
+void Player::setStatus(ItemStatus status, const QString& error) {
     if (status == m_status && error == m_error)
         return;
     m_status = status;
@@ -414,18 +408,15 @@ void Player::setStatus(ItemStatus status, const QString& error)
     emit itemStatusChanged(status, error);
 }
 
-double Player::sourceSeconds(const CMTime& itemTime) const
-{
+double Player::sourceSeconds(const CMTime& itemTime) const {
     return itemTime.seconds() * m_item->rate();
 }
 
-CMTime Player::itemTime(double sourceSeconds) const
-{
+CMTime Player::itemTime(double sourceSeconds) const {
     return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
 }
 
-bool Player::flag(const char* name) const
-{
+bool Player::flag(const char* name) const {
     int value = 0;
     mpv_get_property(m_handle.get(), name, MPV_FORMAT_FLAG, &value);
     return value != 0;

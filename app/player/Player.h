@@ -81,8 +81,8 @@ public:
     // For the view's render context.
     const MpvHandle& handle() const { return m_handle; }
     // The view reports whether its render context exists. With mpv's render-API output a file is
-    // opened only once it does, because mpv drops the video of a file opened without one; when the
-    // context comes back after being lost, the video track is selected again.
+    // opened only while it does, because mpv drops the video of a file opened without one; a file
+    // open when the context goes is opened again, at the same place, when a new one comes.
     void setVideoOutputAttached(bool attached);
 
 signals:

@@ -17,8 +17,7 @@ constexpr int pictureInset = 4;
 PlayerView::PlayerView(QWidget* parent)
     : QWidget(parent)
     , m_surface(new VideoSurface(this))
-    , m_transport(new TransportBar(this))
-{
+    , m_transport(new TransportBar(this)) {
     setAccessibleName(tr("Video preview"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pictureInset, pictureInset, pictureInset, 0);
@@ -27,25 +26,21 @@ PlayerView::PlayerView(QWidget* parent)
     column->addWidget(m_transport);
 }
 
-void PlayerView::setPlayer(Player* player)
-{
+void PlayerView::setPlayer(Player* player) {
     m_player = player;
     m_surface->setPlayer(player);
     m_transport->setPlayer(player);
 }
 
-QSize PlayerView::sizeHint() const
-{
+QSize PlayerView::sizeHint() const {
     return {640, 360 + m_transport->sizeHint().height()};
 }
 
-QSize PlayerView::minimumSizeHint() const
-{
+QSize PlayerView::minimumSizeHint() const {
     return {240, 120 + m_transport->sizeHint().height()};
 }
 
-void PlayerView::paintEvent(QPaintEvent*)
-{
+void PlayerView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -19,16 +19,15 @@ namespace {
 constexpr int knobDiameter = 12;
 constexpr int trackHeight = 4;
 
-int milliseconds(const CMTime& time)
-{
+int milliseconds(const CMTime& time) {
     const double seconds = time.seconds();
     if (!std::isfinite(seconds) || seconds <= 0)
         return 0;
-    return int(std::min(std::llround(seconds * 1000), static_cast<long long>(std::numeric_limits<int>::max())));
+    return int(
+        std::min(std::llround(seconds * 1000), static_cast<long long>(std::numeric_limits<int>::max())));
 }
 
-QColor faded(QColor colour, bool enabled)
-{
+QColor faded(QColor colour, bool enabled) {
     if (!enabled)
         colour.setAlphaF(colour.alphaF() * 0.4f);
     return colour;
@@ -36,27 +35,28 @@ QColor faded(QColor colour, bool enabled)
 
 } // namespace
 
-QString formatPlaybackTime(double seconds)
-{
-    const long long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+QString formatPlaybackTime(double seconds) {
+    const long long total =
+        std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
     const long long hours = total / 3600;
     const long long minutes = total / 60 % 60;
     const long long secs = total % 60;
     if (hours > 0)
-        return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours)
+            .arg(minutes, 2, 10, QLatin1Char('0'))
+            .arg(secs, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(secs, 2, 10, QLatin1Char('0'));
 }
 
 TransportButton::TransportButton(QWidget* parent)
-    : QAbstractButton(parent)
-{
+    : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tr("Play"));
 }
 
-void TransportButton::setPlaying(bool playing)
-{
+void TransportButton::setPlaying(bool playing) {
     if (playing == m_playing)
         return;
     m_playing = playing;
@@ -64,13 +64,11 @@ void TransportButton::setPlaying(bool playing)
     update();
 }
 
-QSize TransportButton::sizeHint() const
-{
+QSize TransportButton::sizeHint() const {
     return {28, 28};
 }
 
-void TransportButton::paintEvent(QPaintEvent*)
-{
+void TransportButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -97,26 +95,22 @@ void TransportButton::paintEvent(QPaintEvent*)
 }
 
 ScrubSlider::ScrubSlider(QWidget* parent)
-    : QSlider(Qt::Horizontal, parent)
-{
+    : QSlider(Qt::Horizontal, parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
 
-QSize ScrubSlider::sizeHint() const
-{
+QSize ScrubSlider::sizeHint() const {
     return {160, knobDiameter + 8};
 }
 
-int ScrubSlider::valueAt(double x) const
-{
+int ScrubSlider::valueAt(double x) const {
     const int span = std::max(width() - knobDiameter, 1);
     const int offset = std::clamp(int(std::lround(x - knobDiameter / 2.0)), 0, span);
     return QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span);
 }
 
-void ScrubSlider::mousePressEvent(QMouseEvent* event)
-{
+void ScrubSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || maximum() == minimum()) {
         event->ignore();
         return;
@@ -126,8 +120,7 @@ void ScrubSlider::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ScrubSlider::mouseMoveEvent(QMouseEvent* event)
-{
+void ScrubSlider::mouseMoveEvent(QMouseEvent* event) {
     if (!isSliderDown()) {
         event->ignore();
         return;
@@ -136,8 +129,7 @@ void ScrubSlider::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ScrubSlider::mouseReleaseEvent(QMouseEvent* event)
-{
+void ScrubSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (!isSliderDown() || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -147,8 +139,7 @@ void ScrubSlider::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ScrubSlider::paintEvent(QPaintEvent*)
-{
+void ScrubSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -168,7 +159,8 @@ void ScrubSlider::paintEvent(QPaintEvent*)
     if (!isEnabled())
         return;
     if (hasFocus()) {
-        painter.setBrush(QColor(StrelStyle::accent.red(), StrelStyle::accent.green(), StrelStyle::accent.blue(), 90));
+        painter.setBrush(
+            QColor(StrelStyle::accent.red(), StrelStyle::accent.green(), StrelStyle::accent.blue(), 90));
         painter.drawEllipse(QPointF(knobX, y), knobDiameter / 2.0 + 3, knobDiameter / 2.0 + 3);
     }
     painter.setBrush(Qt::white);
@@ -180,8 +172,7 @@ TransportBar::TransportBar(QWidget* parent)
     , m_playButton(new TransportButton(this))
     , m_slider(new ScrubSlider(this))
     , m_elapsed(new QLabel(this))
-    , m_total(new QLabel(this))
-{
+    , m_total(new QLabel(this)) {
     m_slider->setAccessibleName(tr("Playback position"));
     m_elapsed->setAccessibleName(tr("Elapsed time"));
     m_total->setAccessibleName(tr("Duration"));
@@ -214,8 +205,7 @@ TransportBar::TransportBar(QWidget* parent)
     refreshItem();
 }
 
-void TransportBar::setPlayer(Player* player)
-{
+void TransportBar::setPlayer(Player* player) {
     if (m_player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
@@ -228,8 +218,7 @@ void TransportBar::setPlayer(Player* player)
     refreshItem();
 }
 
-void TransportBar::togglePlayback()
-{
+void TransportBar::togglePlayback() {
     if (!m_player)
         return;
     if (m_player->rate() == 0) {
@@ -243,8 +232,7 @@ void TransportBar::togglePlayback()
     refreshRate();
 }
 
-void TransportBar::refreshItem()
-{
+void TransportBar::refreshItem() {
     const bool hasItem = m_player && m_player->currentItem();
     const CMTime duration = hasItem ? m_player->itemDuration() : CMTime::zero();
     m_following = true;
@@ -258,7 +246,8 @@ void TransportBar::refreshItem()
     // Fixed widths keep the slider still while the digits change.
     const double seconds = hasItem ? duration.seconds() : 0.0;
     QString widest = formatPlaybackTime(seconds);
-    std::replace_if(widest.begin(), widest.end(), [](QChar c) { return c.isDigit(); }, QLatin1Char('8'));
+    std::replace_if(
+        widest.begin(), widest.end(), [](QChar c) { return c.isDigit(); }, QLatin1Char('8'));
     const int width = m_elapsed->fontMetrics().horizontalAdvance(widest) + 2;
     m_elapsed->setFixedWidth(width);
     m_total->setFixedWidth(width);
@@ -267,8 +256,7 @@ void TransportBar::refreshItem()
     refreshRate();
 }
 
-void TransportBar::refreshPosition()
-{
+void TransportBar::refreshPosition() {
     if (!m_player || !m_player->currentItem()) {
         m_elapsed->setText(formatPlaybackTime(0));
         return;
@@ -282,28 +270,24 @@ void TransportBar::refreshPosition()
     m_following = false;
 }
 
-void TransportBar::refreshRate()
-{
+void TransportBar::refreshRate() {
     m_playButton->setPlaying(m_player && m_player->rate() != 0);
 }
 
-void TransportBar::scrubTo(int value)
-{
+void TransportBar::scrubTo(int value) {
     if (!m_player || !m_player->currentItem())
         return;
     m_player->seek(CMTime::make(value, 1000), {});
     m_elapsed->setText(formatPlaybackTime(value / 1000.0));
 }
 
-void TransportBar::beginScrub()
-{
+void TransportBar::beginScrub() {
     m_resumeAfterScrub = m_player && m_player->rate() != 0;
     if (m_resumeAfterScrub)
         m_player->pause();
 }
 
-void TransportBar::endScrub()
-{
+void TransportBar::endScrub() {
     if (m_resumeAfterScrub && m_player)
         m_player->play();
     m_resumeAfterScrub = false;

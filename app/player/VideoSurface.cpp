@@ -7,8 +7,7 @@
 
 namespace {
 
-void* procAddress(void*, const char* name)
-{
+void* procAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
 }
@@ -16,12 +15,9 @@ void* procAddress(void*, const char* name)
 } // namespace
 
 VideoSurface::VideoSurface(QWidget* parent)
-    : QOpenGLWidget(parent)
-{
-}
+    : QOpenGLWidget(parent) {}
 
-VideoSurface::~VideoSurface()
-{
+VideoSurface::~VideoSurface() {
     // Qt destroys the GL context after this destructor; its signal must not reach a half-gone surface.
     if (context())
         disconnect(context(), nullptr, this, nullptr);
@@ -30,8 +26,7 @@ VideoSurface::~VideoSurface()
     doneCurrent();
 }
 
-void VideoSurface::setPlayer(Player* player)
-{
+void VideoSurface::setPlayer(Player* player) {
     if (player == m_player && (player != nullptr) == bool(m_handle))
         return;
     if (m_render) {
@@ -51,22 +46,18 @@ void VideoSurface::setPlayer(Player* player)
     update();
 }
 
-void VideoSurface::initializeGL()
-{
+void VideoSurface::initializeGL() {
     // Qt makes a new GL context when the widget moves to another window; the render context
     // belongs to the old one and must go with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            [this] {
-                makeCurrent();
-                freeRenderContext();
-                doneCurrent();
-            },
-            Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        freeRenderContext();
+        doneCurrent();
+    });
     createRenderContext();
 }
 
-void VideoSurface::createRenderContext()
-{
+void VideoSurface::createRenderContext() {
     if (!m_handle || m_render)
         return;
     mpv_opengl_init_params glInit{procAddress, nullptr};
@@ -84,8 +75,7 @@ void VideoSurface::createRenderContext()
         m_player->setVideoOutputAttached(true);
 }
 
-void VideoSurface::freeRenderContext()
-{
+void VideoSurface::freeRenderContext() {
     if (!m_render)
         return;
     if (m_player)
@@ -95,15 +85,13 @@ void VideoSurface::freeRenderContext()
     m_render = nullptr;
 }
 
-void VideoSurface::onRenderUpdate(void* context)
-{
+void VideoSurface::onRenderUpdate(void* context) {
     // Runs on one of mpv's threads: only post.
     QMetaObject::invokeMethod(static_cast<VideoSurface*>(context), &VideoSurface::renderUpdate,
                               Qt::QueuedConnection);
 }
 
-void VideoSurface::renderUpdate()
-{
+void VideoSurface::renderUpdate() {
     if (!m_render)
         return;
     if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
@@ -112,18 +100,18 @@ void VideoSurface::renderUpdate()
     }
 }
 
-void VideoSurface::paintGL()
-{
+void VideoSurface::paintGL() {
     const qreal ratio = devicePixelRatioF();
     QOpenGLFunctions* gl = context()->functions();
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     if (!m_render)
         return;
-    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio),
-                       0};
-    // Qt's framebuffer is not upside down.
-    int flipY = 0;
+    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), int(width() * ratio),
+                       int(height() * ratio), 0};
+    // mpv draws with the origin at the bottom, as into a window; Qt composes this framebuffer with
+    // the origin at the top.
+    int flipY = 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},

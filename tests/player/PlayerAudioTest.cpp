@@ -6,10 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,8 +23,7 @@ struct AudioCase {
     double expectedHertz;
 };
 
-void PrintTo(const AudioCase& c, std::ostream* os)
-{
+void PrintTo(const AudioCase& c, std::ostream* os) {
     *os << c.speed << "x, " << (c.preservePitch ? "pitch kept" : "pitch follows speed");
 }
 
@@ -35,8 +33,7 @@ struct Measure {
 };
 
 // Mono 16-bit samples; the first 0.2 s are left out because the stretcher starts from silence.
-Measure measure(const QByteArray& pcm)
-{
+Measure measure(const QByteArray& pcm) {
     const auto* samples = reinterpret_cast<const std::int16_t*>(pcm.constData());
     const qsizetype count = pcm.size() / 2;
     const qsizetype begin = sampleRate / 5;
@@ -58,8 +55,7 @@ Measure measure(const QByteArray& pcm)
 
 class PlayerAudio : public ::testing::TestWithParam<AudioCase> {};
 
-TEST_P(PlayerAudio, StretchesAsTheExportDoes)
-{
+TEST_P(PlayerAudio, StretchesAsTheExportDoes) {
     const AudioCase c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -78,7 +74,8 @@ TEST_P(PlayerAudio, StretchesAsTheExportDoes)
         ASSERT_EQ(seekAndWait(player, 0.5 / c.speed), true);
         player.play();
         // 0.6 s of sound, played in real time.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(capture).size() >= sampleRate * 2 * 6 / 10; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo(capture).size() >= sampleRate * 2 * 6 / 10; }, 5000));
     }
     QFile file(capture);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -4,9 +4,8 @@
 
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,8 +20,7 @@ struct MappingCase {
     double sourceSeconds;
 };
 
-void PrintTo(const MappingCase& c, std::ostream* os)
-{
+void PrintTo(const MappingCase& c, std::ostream* os) {
     *os << c.speed << "x: " << c.previewSeconds << " s -> " << c.sourceSeconds << " s";
 }
 
@@ -31,8 +29,7 @@ class PlayerTimes : public ::testing::TestWithParam<MappingCase> {};
 // A seek on the edit's timeline lands on the source at the time multiplied by the speed, and the
 // player reports it back on the edit's timeline. The seek is made before the file has finished
 // opening, as the editor does right after replacing the item.
-TEST_P(PlayerTimes, MapThroughTheSpeed)
-{
+TEST_P(PlayerTimes, MapThroughTheSpeed) {
     const MappingCase c = GetParam();
     Player player(silentHeadless());
     const PlayerItem item = itemFor(playerFixture("tone.mp4"), c.speed, true);
@@ -54,11 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PlayerTimes,
                              return "x" + std::to_string(int(info.param.speed * 100));
                          });
 
-TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes)
-{
+TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes) {
     Player player(silentHeadless());
     std::vector<std::pair<char, bool>> calls;
-    const auto record = [&calls](char name) { return [&calls, name](bool finished) { calls.emplace_back(name, finished); }; };
+    const auto record = [&calls](char name) {
+        return [&calls, name](bool finished) { calls.emplace_back(name, finished); };
+    };
 
     // Without an item nothing can be reached.
     player.seek(CMTime::fromSeconds(1, 600), record('n'));
@@ -72,7 +70,8 @@ TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 4; }, 5000));
     // No late restart of an earlier seek may be taken for the last one.
     QTest::qWait(200);
-    EXPECT_EQ(calls, (std::vector<std::pair<char, bool>>{{'n', false}, {'a', false}, {'b', false}, {'c', true}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<char, bool>>{{'n', false}, {'a', false}, {'b', false}, {'c', true}}));
     EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 3.0, frameTolerance);
 
     // A new file ends a seek still waiting for the old one.
@@ -83,8 +82,7 @@ TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes)
     EXPECT_EQ(calls.front(), std::make_pair('d', false));
 }
 
-TEST(PlayerRate, PlaysAndStopsByItselfAtTheEndOfTheItem)
-{
+TEST(PlayerRate, PlaysAndStopsByItselfAtTheEndOfTheItem) {
     Player player(silentHeadless());
     QSignalSpy rates(&player, &Player::rateChanged);
     player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 4, true));
@@ -116,15 +114,13 @@ struct FailureCase {
     const char* error;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
+void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.file;
 }
 
 class PlayerFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem)
-{
+TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem) {
     Player player(silentHeadless());
     QSignalSpy statuses(&player, &Player::itemStatusChanged);
     player.replaceCurrentItem(unvettedItem(playerFixture(GetParam().file)));
@@ -154,14 +150,12 @@ struct Playing {
     QByteArray pitchCorrection;
 };
 
-Playing playing(const Player& player)
-{
+Playing playing(const Player& player) {
     return {mpvInteger(player, "playlist/0/id"), mpvDouble(player, MpvName::speed),
             mpvString(player, MpvName::audioFilters), mpvString(player, MpvName::audioPitchCorrection)};
 }
 
-TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace)
-{
+TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace) {
     Player player(silentHeadless());
     QSignalSpy items(&player, &Player::currentItemChanged);
     player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
@@ -177,7 +171,8 @@ TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace)
         QByteArray filters;
         QByteArray pitchCorrection;
     };
-    const Step steps[] = {{2, false, "", "no"}, {0.25, true, "rubberband", "yes"}, {4, true, "rubberband", "yes"}};
+    const Step steps[] = {
+        {2, false, "", "no"}, {0.25, true, "rubberband", "yes"}, {4, true, "rubberband", "yes"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.speed);
         QSignalSpy statuses(&player, &Player::itemStatusChanged);
