@@ -4,9 +4,11 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 }
 
 #include <cerrno>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace media {

@@ -21,6 +21,9 @@ struct Interrupter {
 // Opens a local MP4/MOV-family file for demuxing and nothing else: only the file protocol, only the
 // mov demuxer, a bounded number of streams and frame sizes, and `interrupter` attached. Throws
 // MediaError with the library's or the system's message.
+// Silences FFmpeg's console logging, once per process.
+void quietLibraries();
+
 ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter);
 
 } // namespace media

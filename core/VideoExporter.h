@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class EditedVideo;
+class ExportSession;
+
+// Writes an EditedVideo to a movie file without ever risking the destination: the movie is rendered
+// into a hidden scratch file beside it, checked, and only then moved into place. One export at a
+// time; make a new exporter for each save. Used on the GUI thread only.
+class VideoExporter {
+public:
+    VideoExporter();
+    ~VideoExporter();
+
+    // Completes, or throws StrelError with a sentence for the user, MediaError with the library's or
+    // system's message, or CancelledError after cancel(). `progress` is called on the calling
+    // thread with fractions from 0 to 1, ending with exactly 1.0 on success and never 1.0 otherwise.
+    QCoro::Task<void> exportVideo(std::shared_ptr<const EditedVideo> edit, QUrl destination, bool replacing,
+                                  std::function<void(double)> progress);
+
+    void cancel();
+
+    // The scratch file's name for a destination: ".kivara-" + UUID + "." + the extension as written.
+    static QString scratchPath(const QString& destination);
+
+private:
+    std::shared_ptr<ExportSession> m_session;
+    bool m_cancelled = false;
+};

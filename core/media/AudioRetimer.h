@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Composition.h"
+#include "MediaTypes.h"
+
+#include <memory>
+#include <vector>
+
+// Retimes planar float audio by the composition's time scale: Spectral keeps the pitch (Rubber Band
+// time stretch, one stretcher per channel, channels worked on in parallel); Varispeed resamples, so
+// the pitch follows the speed. In total it yields exactly round(input frames × scale) frames, starting
+// on time: the stretcher's start-up delay is compensated.
+//
+// Not thread-safe: one thread feeds it; it uses helper threads of its own for the other channels.
+class AudioRetimer {
+public:
+    using Planes = std::vector<std::vector<float>>; // one vector per channel
+
+    AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm);
+    ~AudioRetimer();
+    AudioRetimer(const AudioRetimer&) = delete;
+    AudioRetimer& operator=(const AudioRetimer&) = delete;
+
+    // Feeds `frames` frames and appends whatever retimed audio is ready to `out`.
+    void process(const float* const* planes, int frames, Planes& out);
+    // Drains the rest; after this the total output is exactly the expected length.
+    void finish(Planes& out);
+
+    std::int64_t expectedFrames(std::int64_t inputFrames) const;
+
+private:
+    class Engine;
+    class Stretch;
+    class Resample;
+
+    void release(Planes& out, bool final);
+
+    TimeScale m_scale;
+    int m_channels;
+    std::unique_ptr<Engine> m_engine;
+    Planes m_pending; // produced but held back so the running total never passes the exact length
+    std::int64_t m_inputFrames = 0;
+    std::int64_t m_emittedFrames = 0;
+};

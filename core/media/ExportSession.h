@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AudioMix.h"
+#include "Composition.h"
+#include "MediaTime.h"
+#include "MediaTypes.h"
+#include "Renderer.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+// Renders a composition into a movie file on a worker thread, with a progress fraction that any
+// thread may read and a cancel that takes effect within a fraction of a second.
+class ExportSession {
+public:
+    // None when this system cannot export the composition with that preset (no video to render, or
+    // the preset's encoder is missing).
+    static std::unique_ptr<ExportSession> create(std::shared_ptr<const Composition> composition,
+                                                 ExportPreset preset);
+
+    std::vector<FileType> supportedFileTypes() const;
+
+    void setAudioMix(AudioMix mix) { m_request.audioMix = std::move(mix); }
+    void setTimeRange(const CMTimeRange& range) { m_timeRange = range; }
+    void setAudioTimePitchAlgorithm(TimePitchAlgorithm algorithm) { m_request.algorithm = algorithm; }
+    void setMetadata(std::vector<MetadataItem> metadata) { m_request.metadata = std::move(metadata); }
+    void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
+
+    // Writes the whole composition to `path`. Completes, or throws MediaError, or CancelledError after
+    // cancelExport(). A partial file may remain at `path`; the caller removes it.
+    QCoro::Task<void> exportTo(QString path, FileType fileType);
+
+    bool isExporting() const { return m_control->exporting.load(); }
+    double progress() const { return m_control->progress.load(); }
+    void cancelExport() { m_control->cancel.store(true); }
+
+private:
+    ExportSession(std::shared_ptr<const Composition> composition, ExportPreset preset);
+
+    RenderRequest m_request;
+    CMTimeRange m_timeRange;
+    // Shared with the worker, which may still be finishing when the session is dropped.
+    std::shared_ptr<RenderControl> m_control = std::make_shared<RenderControl>();
+};

@@ -1,0 +1,806 @@
+#include "Renderer.h"
+
+#include "AudioRetimer.h"
+#include "BoundedQueue.h"
+#include "FFmpegPtr.h"
+#include "InputFile.h"
+#include "MediaError.h"
+#include "StrelError.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+constexpr double maxRetimedFrameRate = 120.0;
+constexpr int aacBitRatePerChannel = 128000;
+constexpr int maxAacBitRate = 512000;
+
+// What travels to the muxing thread: a finished video packet, a block of retimed audio to encode, or
+// the end of one of the two streams.
+struct MuxItem {
+    enum class Kind { VideoPacket, AudioFrame, VideoEnd, AudioEnd };
+    Kind kind;
+    ff::PacketPtr packet;
+    ff::FramePtr frame;
+};
+
+// Remembers the first failure of any thread; later ones are consequences of the first.
+class FirstFailure {
+public:
+    void set(std::exception_ptr error)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_error)
+            m_error = error;
+    }
+    std::exception_ptr get()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::exception_ptr m_error;
+};
+
+const CompositionTrack* firstFilledTrack(const Composition& composition, MediaType type)
+{
+    for (const CompositionTrack& t : composition.tracks()) {
+        if (t.mediaType == type && !t.isEmpty())
+            return &t;
+    }
+    return nullptr;
+}
+
+bool keysNeedMetadataTags(const std::vector<MetadataItem>& metadata)
+{
+    // Reverse-DNS keys such as com.apple.quicktime.location.ISO6709 only survive as 'mdta' keys.
+    return std::any_of(metadata.begin(), metadata.end(),
+                       [](const MetadataItem& m) { return m.key.contains(QLatin1Char('.')); });
+}
+
+bool isContainerBookkeeping(const QString& key)
+{
+    return key == QLatin1String("major_brand") || key == QLatin1String("minor_version") ||
+           key == QLatin1String("compatible_brands") || key == QLatin1String("encoder");
+}
+
+void copyStreamSideData(const AVStream* from, AVStream* to, AVPacketSideDataType type)
+{
+    size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(from, type, &size);
+    if (!data || size == 0)
+        return;
+    std::uint8_t* copy = av_stream_new_side_data(to, type, size);
+    if (!copy)
+        throw MediaError(AVERROR(ENOMEM));
+    std::memcpy(copy, data, size);
+}
+
+void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to)
+{
+    if (t == CGAffineTransform::identity())
+        return;
+    auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, 36));
+    if (!matrix)
+        throw MediaError(AVERROR(ENOMEM));
+    const auto fixed16 = [](double v) { return std::int32_t(std::lround(v * 65536.0)); };
+    matrix[0] = fixed16(t.a);
+    matrix[1] = fixed16(t.b);
+    matrix[2] = 0;
+    matrix[3] = fixed16(t.c);
+    matrix[4] = fixed16(t.d);
+    matrix[5] = 0;
+    matrix[6] = fixed16(t.tx);
+    matrix[7] = fixed16(t.ty);
+    matrix[8] = 1 << 30;
+}
+
+ff::CodecContextPtr openDecoder(const AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        throw MediaError(AVERROR_DECODER_NOT_FOUND);
+    ff::CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    if (!ctx)
+        throw MediaError(AVERROR(ENOMEM));
+    check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
+    ctx->pkt_timebase = stream->time_base;
+    ctx->thread_count = 0;
+    check(avcodec_open2(ctx.get(), codec, nullptr));
+    return ctx;
+}
+
+// One export: the input, the output and the threads between them.
+class RenderJob {
+public:
+    RenderJob(const RenderRequest& request, RenderControl& control)
+        : m_request(request)
+        , m_control(control)
+        , m_scale(request.composition->timeScale())
+    {
+        m_interrupter.abort = &m_control.cancel;
+    }
+
+    void run()
+    {
+        m_input = media::openMovieFile(m_request.composition->sourcePath(), &m_interrupter);
+        m_videoTrack = firstFilledTrack(*m_request.composition, MediaType::Video);
+        m_audioTrack = firstFilledTrack(*m_request.composition, MediaType::Audio);
+        if (!m_videoTrack)
+            throw MediaError(AVERROR_STREAM_NOT_FOUND);
+        m_totalSeconds = std::max(m_request.composition->duration().seconds(), 1e-3);
+
+        createOutput();
+        setUpVideo();
+        if (m_audioTrack)
+            setUpAudio();
+        writeHeader();
+        runThreads();
+        finishOutput();
+    }
+
+private:
+    void throwIfCancelled() const
+    {
+        if (m_control.cancel.load())
+            throw CancelledError();
+    }
+
+    // ---- output -------------------------------------------------------------------------------
+
+    void createOutput()
+    {
+        AVFormatContext* raw = nullptr;
+        const char* muxer = m_request.fileType == FileType::QuickTimeMovie ? "mov" : "mp4";
+        check(avformat_alloc_output_context2(&raw, nullptr, muxer, nullptr));
+        m_output.reset(raw);
+        m_output->interrupt_callback = {&media::Interrupter::callback, &m_interrupter};
+        // The index is moved to the front by reading the file back through this URL, so both the
+        // name and the protocol are pinned to the local file.
+        const QByteArray url = QByteArrayLiteral("file:") + m_request.outputPath.toUtf8();
+        m_output->url = av_strdup(url.constData());
+        m_output->protocol_whitelist = av_strdup("file");
+        if (!m_output->url || !m_output->protocol_whitelist)
+            throw MediaError(AVERROR(ENOMEM));
+    }
+
+    void writeHeader()
+    {
+        const bool metadataTags = keysNeedMetadataTags(m_request.metadata);
+        for (const MetadataItem& item : m_request.metadata) {
+            if (!isContainerBookkeeping(item.key))
+                av_dict_set(&m_output->metadata, item.key.toUtf8().constData(), item.value.toUtf8().constData(), 0);
+        }
+        ff::Dictionary options;
+        options.set("protocol_whitelist", "file");
+        check(avio_open2(&m_output->pb, m_output->url, AVIO_FLAG_WRITE, &m_output->interrupt_callback,
+                         options.ptr()));
+        ff::Dictionary muxOptions;
+        QByteArray flags;
+        if (m_request.optimizeForNetworkUse)
+            flags += "+faststart";
+        if (metadataTags)
+            flags += "+use_metadata_tags";
+        if (!flags.isEmpty())
+            muxOptions.set("movflags", flags.constData());
+        check(avformat_write_header(m_output.get(), muxOptions.ptr()));
+    }
+
+    void finishOutput()
+    {
+        // Late write errors (a full disk, a vanished folder) surface only here.
+        check(av_write_trailer(m_output.get()));
+        check(avio_closep(&m_output->pb));
+        m_control.progress.store(1.0);
+    }
+
+    // ---- video --------------------------------------------------------------------------------
+
+    void setUpVideo()
+    {
+        AVStream* in = m_input->streams[m_videoTrack->source.streamIndex];
+        m_videoIn = in;
+        const double fps = m_videoTrack->source.nominalFrameRate;
+        const double retimedFps = fps * double(m_scale.den) / double(m_scale.num);
+        const bool fitsContainer =
+            avformat_query_codec(m_output->oformat, in->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 1;
+        m_copyVideo = fitsContainer && retimedFps <= maxRetimedFrameRate + 1e-6;
+        m_keepEveryFrame = retimedFps <= maxRetimedFrameRate + 1e-6 || fps <= 0;
+
+        m_videoOut = avformat_new_stream(m_output.get(), nullptr);
+        if (!m_videoOut)
+            throw MediaError(AVERROR(ENOMEM));
+        m_retimedBase = retimedTimeBase(in->time_base);
+        if (m_copyVideo)
+            setUpVideoCopy(in);
+        else
+            setUpVideoEncoder(in, fps);
+        writeDisplayMatrix(m_videoTrack->preferredTransform, m_videoOut);
+        for (auto type : {AV_PKT_DATA_MASTERING_DISPLAY_METADATA, AV_PKT_DATA_CONTENT_LIGHT_LEVEL,
+                          AV_PKT_DATA_DOVI_CONF})
+            copyStreamSideData(in, m_videoOut, type);
+        if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
+            av_dict_set(&m_videoOut->metadata, "language", lang->value, 0);
+    }
+
+    // The time base in which a source timestamp, multiplied by the scale's numerator, is exact.
+    AVRational retimedTimeBase(AVRational source) const
+    {
+        const std::int64_t num = std::int64_t(source.num);
+        const std::int64_t den = std::int64_t(source.den) * m_scale.den;
+        const std::int64_t g = std::gcd(num, den);
+        if (den / g > INT32_MAX || num / g > INT32_MAX)
+            return AVRational{0, 0}; // no exact base fits: fall back to rounding
+        return AVRational{int(num / g), int(den / g)};
+    }
+
+    // Scales a source timestamp onto the retimed timeline, in `m_retimedBase` (or rounded into
+    // `fallback` when the exact base does not fit in 32 bits).
+    std::int64_t retimed(std::int64_t ts, AVRational source, AVRational fallback) const
+    {
+        if (ts == AV_NOPTS_VALUE)
+            return ts;
+        if (m_retimedBase.den != 0)
+            return ts * m_scale.num;
+        const AVRational scaled = av_mul_q(source, AVRational{int(m_scale.num), int(m_scale.den)});
+        return av_rescale_q(ts, scaled, fallback);
+    }
+
+    void setUpVideoCopy(const AVStream* in)
+    {
+        check(avcodec_parameters_copy(m_videoOut->codecpar, in->codecpar));
+        // Keep the source's sample entry ('hvc1' stays 'hvc1') when the container knows it.
+        const unsigned tag = in->codecpar->codec_tag;
+        const AVCodecTag* const* tags = m_output->oformat->codec_tag;
+        m_videoOut->codecpar->codec_tag = (tags && av_codec_get_id(tags, tag) == in->codecpar->codec_id) ? tag : 0;
+        m_videoOut->time_base = m_retimedBase.den != 0 ? m_retimedBase : in->time_base;
+        if (in->avg_frame_rate.num > 0)
+            m_videoOut->avg_frame_rate = av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
+    }
+
+    void setUpVideoEncoder(AVStream* in, double fps)
+    {
+        // The decoder's pixel format and colour description are needed before the header is written.
+        check(avformat_find_stream_info(m_input.get(), nullptr));
+        m_videoDecoder = openDecoder(in);
+
+        const AVCodec* codec = videoEncoderFor(m_request.preset);
+        if (!codec)
+            throw MediaError(AVERROR_ENCODER_NOT_FOUND);
+        m_videoEncoder.reset(avcodec_alloc_context3(codec));
+        if (!m_videoEncoder)
+            throw MediaError(AVERROR(ENOMEM));
+        AVCodecContext* enc = m_videoEncoder.get();
+        const AVCodecContext* dec = m_videoDecoder.get();
+        enc->width = dec->width;
+        enc->height = dec->height;
+        enc->sample_aspect_ratio = dec->sample_aspect_ratio;
+        enc->pix_fmt = choosePixelFormat(codec, dec->pix_fmt);
+        enc->color_range = dec->color_range;
+        enc->color_primaries = dec->color_primaries;
+        enc->color_trc = dec->color_trc;
+        enc->colorspace = dec->colorspace;
+        enc->chroma_sample_location = dec->chroma_sample_location;
+        enc->thread_count = 0;
+        if (m_keepEveryFrame) {
+            enc->time_base = m_retimedBase.den != 0 ? m_retimedBase : AVRational{1, 90000};
+            if (in->avg_frame_rate.num > 0)
+                enc->framerate = av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
+        } else {
+            // Above the rate limit only the frames that fall on the source's own rate are kept.
+            m_outputFrameRate = in->avg_frame_rate.num > 0 ? in->avg_frame_rate : av_d2q(fps, 1001000);
+            enc->time_base = av_inv_q(m_outputFrameRate);
+            enc->framerate = m_outputFrameRate;
+        }
+        if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+            enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        ff::Dictionary options;
+        if (m_request.preset == ExportPreset::HEVCHighestQuality) {
+            options.set("preset", "medium");
+            options.set("crf", "18");
+            options.set("x265-params", "log-level=error");
+        } else {
+            options.set("preset", "medium");
+            options.set("crf", "16");
+        }
+        check(avcodec_open2(enc, codec, options.ptr()));
+        check(avcodec_parameters_from_context(m_videoOut->codecpar, enc));
+        if (m_request.preset == ExportPreset::HEVCHighestQuality)
+            m_videoOut->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+        m_videoOut->time_base = enc->time_base;
+        if (!m_keepEveryFrame)
+            m_videoOut->avg_frame_rate = m_outputFrameRate;
+
+        if (enc->pix_fmt != dec->pix_fmt) {
+            m_scaler.reset(sws_getContext(dec->width, dec->height, dec->pix_fmt, enc->width, enc->height,
+                                          enc->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                          nullptr, nullptr, nullptr));
+            if (!m_scaler)
+                throw MediaError(AVERROR(EINVAL));
+        }
+    }
+
+    static AVPixelFormat choosePixelFormat(const AVCodec* codec, AVPixelFormat source)
+    {
+        if (!codec->pix_fmts)
+            return source;
+        for (const AVPixelFormat* p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p) {
+            if (*p == source)
+                return source;
+        }
+        return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, source, 0, nullptr);
+    }
+
+    // ---- audio --------------------------------------------------------------------------------
+
+    void setUpAudio()
+    {
+        AVStream* in = m_input->streams[m_audioTrack->source.streamIndex];
+        m_audioIn = in;
+        m_audioDecoder = openDecoder(in);
+
+        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!aac)
+            throw MediaError(AVERROR_ENCODER_NOT_FOUND);
+        m_audioEncoder.reset(avcodec_alloc_context3(aac));
+        if (!m_audioEncoder)
+            throw MediaError(AVERROR(ENOMEM));
+        AVCodecContext* enc = m_audioEncoder.get();
+        enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        enc->sample_rate = supportedRate(aac, in->codecpar->sample_rate > 0 ? in->codecpar->sample_rate : 48000);
+        const int channels = std::max(in->codecpar->ch_layout.nb_channels, 1);
+        if (in->codecpar->ch_layout.order == AV_CHANNEL_ORDER_NATIVE && layoutSupported(aac, in->codecpar->ch_layout))
+            check(av_channel_layout_copy(&enc->ch_layout, &in->codecpar->ch_layout));
+        else
+            av_channel_layout_default(&enc->ch_layout, std::min(channels, 8));
+        enc->bit_rate = std::min(aacBitRatePerChannel * enc->ch_layout.nb_channels, maxAacBitRate);
+        enc->time_base = AVRational{1, enc->sample_rate};
+        if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+            enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        check(avcodec_open2(enc, aac, nullptr));
+
+        m_audioOut = avformat_new_stream(m_output.get(), nullptr);
+        if (!m_audioOut)
+            throw MediaError(AVERROR(ENOMEM));
+        check(avcodec_parameters_from_context(m_audioOut->codecpar, enc));
+        m_audioOut->time_base = enc->time_base;
+        if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
+            av_dict_set(&m_audioOut->metadata, "language", lang->value, 0);
+    }
+
+    static int supportedRate(const AVCodec* codec, int rate)
+    {
+        if (!codec->supported_samplerates)
+            return rate;
+        for (const int* r = codec->supported_samplerates; *r; ++r) {
+            if (*r == rate)
+                return rate;
+        }
+        return 48000;
+    }
+
+    static bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout)
+    {
+        if (!codec->ch_layouts)
+            return true;
+        for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
+            if (av_channel_layout_compare(l, &layout) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // ---- threads ------------------------------------------------------------------------------
+
+    void runThreads()
+    {
+        std::vector<std::thread> threads;
+        const auto guarded = [this](auto body) {
+            return [this, body] {
+                try {
+                    body();
+                } catch (...) {
+                    fail(std::current_exception());
+                }
+            };
+        };
+        threads.emplace_back(guarded([this] { muxLoop(); }));
+        if (m_audioTrack)
+            threads.emplace_back(guarded([this] { audioLoop(); }));
+        if (!m_copyVideo)
+            threads.emplace_back(guarded([this] { videoEncodeLoop(); }));
+        try {
+            readLoop();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        for (std::thread& t : threads)
+            t.join();
+        if (std::exception_ptr error = m_failure.get())
+            std::rethrow_exception(error);
+        throwIfCancelled();
+    }
+
+    void fail(std::exception_ptr error)
+    {
+        m_failure.set(error);
+        m_control.cancel.store(true); // stops the reader and any blocking read or write
+        m_mux.abort();
+        m_audioPackets.abort();
+        m_videoPackets.abort();
+    }
+
+    // Demuxes the source and hands each packet to its stream's path.
+    void readLoop()
+    {
+        ff::PacketPtr packet = ff::makePacket();
+        const int videoIndex = m_videoTrack->source.streamIndex;
+        const int audioIndex = m_audioTrack ? m_audioTrack->source.streamIndex : -1;
+        for (;;) {
+            throwIfCancelled();
+            const int ret = av_read_frame(m_input.get(), packet.get());
+            if (ret == AVERROR_EOF)
+                break;
+            check(ret);
+            if (packet->stream_index == videoIndex) {
+                if (m_copyVideo)
+                    pushCopiedVideo(std::move(packet));
+                else if (!m_videoPackets.push(std::move(packet)))
+                    break;
+            } else if (packet->stream_index == audioIndex) {
+                if (!m_audioPackets.push(std::move(packet)))
+                    break;
+            }
+            packet = ff::makePacket();
+        }
+        if (m_copyVideo)
+            m_mux.push(MuxItem{MuxItem::Kind::VideoEnd, nullptr, nullptr});
+        else
+            m_videoPackets.finish();
+        m_audioPackets.finish();
+    }
+
+    void pushCopiedVideo(ff::PacketPtr packet)
+    {
+        const AVRational source = m_videoIn->time_base;
+        const AVRational base = m_retimedBase.den != 0 ? m_retimedBase : m_videoOut->time_base;
+        packet->pts = retimed(packet->pts, source, base);
+        packet->dts = retimed(packet->dts, source, base);
+        packet->duration = packet->duration > 0 ? retimed(packet->duration, source, base) : 0;
+        av_packet_rescale_ts(packet.get(), base, m_videoOut->time_base);
+        packet->stream_index = m_videoOut->index;
+        packet->pos = -1;
+        m_mux.push(MuxItem{MuxItem::Kind::VideoPacket, std::move(packet), nullptr});
+    }
+
+    void videoEncodeLoop()
+    {
+        ff::FramePtr frame = ff::makeFrame();
+        while (std::optional<ff::PacketPtr> packet = m_videoPackets.pop()) {
+            check(avcodec_send_packet(m_videoDecoder.get(), packet->get()));
+            receiveVideoFrames(frame.get());
+        }
+        throwIfCancelled();
+        check(avcodec_send_packet(m_videoDecoder.get(), nullptr));
+        receiveVideoFrames(frame.get());
+        encodeVideo(nullptr);
+        m_mux.push(MuxItem{MuxItem::Kind::VideoEnd, nullptr, nullptr});
+    }
+
+    void receiveVideoFrames(AVFrame* frame)
+    {
+        for (;;) {
+            const int ret = avcodec_receive_frame(m_videoDecoder.get(), frame);
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return;
+            check(ret);
+            const std::int64_t ts = frame->best_effort_timestamp;
+            if (ts != AV_NOPTS_VALUE && placeFrame(frame, ts)) {
+                frame->pict_type = AV_PICTURE_TYPE_NONE;
+                encodeVideo(convertFrame(frame));
+            }
+            av_frame_unref(frame);
+        }
+    }
+
+    // Gives the frame its retimed timestamp; false when the frame is dropped to hold the rate.
+    bool placeFrame(AVFrame* frame, std::int64_t ts)
+    {
+        const AVRational source = m_videoIn->time_base;
+        if (m_keepEveryFrame) {
+            frame->pts = retimed(ts, source, m_videoEncoder->time_base);
+            if (m_lastVideoPts != AV_NOPTS_VALUE && frame->pts <= m_lastVideoPts)
+                return false;
+            m_lastVideoPts = frame->pts;
+            return true;
+        }
+        const double seconds = double(ts) * av_q2d(source) * double(m_scale.num) / double(m_scale.den);
+        const std::int64_t slot = std::llround(seconds * av_q2d(m_outputFrameRate));
+        if (m_lastVideoPts != AV_NOPTS_VALUE && slot <= m_lastVideoPts)
+            return false;
+        m_lastVideoPts = slot;
+        frame->pts = slot;
+        return true;
+    }
+
+    AVFrame* convertFrame(AVFrame* frame)
+    {
+        if (!m_scaler)
+            return frame;
+        if (!m_converted) {
+            m_converted = ff::makeFrame();
+            m_converted->format = m_videoEncoder->pix_fmt;
+            m_converted->width = m_videoEncoder->width;
+            m_converted->height = m_videoEncoder->height;
+            check(av_frame_get_buffer(m_converted.get(), 0));
+        }
+        check(av_frame_make_writable(m_converted.get()));
+        sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, m_converted->data,
+                  m_converted->linesize);
+        check(av_frame_copy_props(m_converted.get(), frame));
+        return m_converted.get();
+    }
+
+    void encodeVideo(AVFrame* frame)
+    {
+        check(avcodec_send_frame(m_videoEncoder.get(), frame));
+        for (;;) {
+            ff::PacketPtr packet = ff::makePacket();
+            const int ret = avcodec_receive_packet(m_videoEncoder.get(), packet.get());
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return;
+            check(ret);
+            av_packet_rescale_ts(packet.get(), m_videoEncoder->time_base, m_videoOut->time_base);
+            packet->stream_index = m_videoOut->index;
+            if (!m_mux.push(MuxItem{MuxItem::Kind::VideoPacket, std::move(packet), nullptr}))
+                return;
+        }
+    }
+
+    // Decodes, retimes and cuts the audio into encoder-sized frames for the muxing thread.
+    void audioLoop()
+    {
+        ff::FramePtr frame = ff::makeFrame();
+        while (std::optional<ff::PacketPtr> packet = m_audioPackets.pop()) {
+            const int ret = avcodec_send_packet(m_audioDecoder.get(), packet->get());
+            if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
+                check(ret);
+            receiveAudioFrames(frame.get());
+        }
+        throwIfCancelled();
+        check(avcodec_send_packet(m_audioDecoder.get(), nullptr));
+        receiveAudioFrames(frame.get());
+        if (m_retimer) {
+            AudioRetimer::Planes out;
+            m_retimer->finish(out);
+            queueAudio(out, true);
+        }
+        m_mux.push(MuxItem{MuxItem::Kind::AudioEnd, nullptr, nullptr});
+    }
+
+    void receiveAudioFrames(AVFrame* frame)
+    {
+        for (;;) {
+            const int ret = avcodec_receive_frame(m_audioDecoder.get(), frame);
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return;
+            check(ret);
+            retimeAudio(frame);
+            av_frame_unref(frame);
+            throwIfCancelled();
+        }
+    }
+
+    void retimeAudio(const AVFrame* frame)
+    {
+        const AVCodecContext* enc = m_audioEncoder.get();
+        if (!m_retimer) {
+            // The first decoded sample fixes where the retimed audio starts.
+            const std::int64_t ts = frame->best_effort_timestamp;
+            const double start = ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_audioIn->time_base));
+            m_nextAudioPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
+            m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
+                                                       m_request.algorithm);
+            m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
+        }
+        const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
+                             av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
+        AudioRetimer::Planes out;
+        if (matches) {
+            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data), frame->nb_samples, out);
+        } else {
+            convertAudio(frame);
+            std::vector<const float*> planes;
+            for (const auto& plane : m_convertedAudio)
+                planes.push_back(plane.data());
+            m_retimer->process(planes.data(), int(m_convertedAudio.front().size()), out);
+        }
+        queueAudio(out, false);
+    }
+
+    void convertAudio(const AVFrame* frame)
+    {
+        const AVCodecContext* enc = m_audioEncoder.get();
+        if (!m_resampler) {
+            SwrContext* raw = nullptr;
+            // FFmpeg 5.1 declares the layouts non-const but only reads them.
+            check(swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&enc->ch_layout), AV_SAMPLE_FMT_FLTP,
+                                      enc->sample_rate, const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                      AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr));
+            m_resampler.reset(raw);
+            check(swr_init(m_resampler.get()));
+        }
+        const int channels = enc->ch_layout.nb_channels;
+        const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
+        m_convertedAudio.assign(std::size_t(channels), std::vector<float>(std::size_t(std::max(room, 0))));
+        std::vector<std::uint8_t*> dst;
+        for (auto& plane : m_convertedAudio)
+            dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
+        const int got = check(swr_convert(m_resampler.get(), dst.data(), room,
+                                          const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
+        for (auto& plane : m_convertedAudio)
+            plane.resize(std::size_t(got));
+    }
+
+    void queueAudio(const AudioRetimer::Planes& out, bool final)
+    {
+        const AVCodecContext* enc = m_audioEncoder.get();
+        const int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
+        for (std::size_t c = 0; c < m_pending.size(); ++c)
+            m_pending[c].insert(m_pending[c].end(), out[c].begin(), out[c].end());
+        std::size_t offset = 0;
+        const std::size_t available = m_pending.front().size();
+        while (available - offset >= std::size_t(frameSize) || (final && offset < available)) {
+            const int n = int(std::min<std::size_t>(std::size_t(frameSize), available - offset));
+            ff::FramePtr frame = ff::makeFrame();
+            frame->format = AV_SAMPLE_FMT_FLTP;
+            frame->nb_samples = n;
+            frame->sample_rate = enc->sample_rate;
+            check(av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout));
+            check(av_frame_get_buffer(frame.get(), 0));
+            for (std::size_t c = 0; c < m_pending.size(); ++c)
+                std::memcpy(frame->extended_data[c], m_pending[c].data() + offset, std::size_t(n) * sizeof(float));
+            frame->pts = m_nextAudioPts;
+            m_nextAudioPts += n;
+            offset += std::size_t(n);
+            if (!m_mux.push(MuxItem{MuxItem::Kind::AudioFrame, nullptr, std::move(frame)}))
+                return;
+        }
+        for (auto& plane : m_pending)
+            plane.erase(plane.begin(), plane.begin() + std::ptrdiff_t(offset));
+    }
+
+    // Writes everything in arrival order; the muxer's own interleaving puts the streams in step.
+    void muxLoop()
+    {
+        int open = 1 + (m_audioTrack ? 1 : 0);
+        while (open > 0) {
+            std::optional<MuxItem> item = m_mux.pop();
+            if (!item)
+                return;
+            switch (item->kind) {
+            case MuxItem::Kind::VideoPacket:
+                writePacket(item->packet.get(), m_videoSeconds);
+                break;
+            case MuxItem::Kind::AudioFrame:
+                encodeAudio(item->frame.get());
+                break;
+            case MuxItem::Kind::AudioEnd:
+                encodeAudio(nullptr);
+                m_audioSeconds = m_totalSeconds;
+                --open;
+                break;
+            case MuxItem::Kind::VideoEnd:
+                m_videoSeconds = m_totalSeconds;
+                --open;
+                break;
+            }
+            publishProgress();
+        }
+    }
+
+    void encodeAudio(AVFrame* frame)
+    {
+        check(avcodec_send_frame(m_audioEncoder.get(), frame));
+        ff::PacketPtr packet = ff::makePacket();
+        for (;;) {
+            const int ret = avcodec_receive_packet(m_audioEncoder.get(), packet.get());
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return;
+            check(ret);
+            av_packet_rescale_ts(packet.get(), m_audioEncoder->time_base, m_audioOut->time_base);
+            packet->stream_index = m_audioOut->index;
+            writePacket(packet.get(), m_audioSeconds);
+        }
+    }
+
+    void writePacket(AVPacket* packet, double& streamSeconds)
+    {
+        const AVRational base = m_output->streams[packet->stream_index]->time_base;
+        if (packet->dts != AV_NOPTS_VALUE)
+            streamSeconds = std::max(streamSeconds, double(packet->dts) * av_q2d(base));
+        check(av_interleaved_write_frame(m_output.get(), packet));
+    }
+
+    void publishProgress()
+    {
+        const double done = m_audioTrack ? std::min(m_videoSeconds, m_audioSeconds) : m_videoSeconds;
+        // The last step, closing the file, reports 1 on its own.
+        m_control.progress.store(std::clamp(done / m_totalSeconds, 0.0, 0.99));
+    }
+
+    const RenderRequest& m_request;
+    RenderControl& m_control;
+    TimeScale m_scale;
+    media::Interrupter m_interrupter;
+    FirstFailure m_failure;
+    double m_totalSeconds = 1;
+
+    ff::InputFormatPtr m_input;
+    ff::OutputFormatPtr m_output;
+    const CompositionTrack* m_videoTrack = nullptr;
+    const CompositionTrack* m_audioTrack = nullptr;
+
+    AVStream* m_videoIn = nullptr;
+    AVStream* m_videoOut = nullptr;
+    bool m_copyVideo = true;
+    bool m_keepEveryFrame = true;
+    AVRational m_retimedBase{0, 0};
+    AVRational m_outputFrameRate{0, 1};
+    ff::CodecContextPtr m_videoDecoder;
+    ff::CodecContextPtr m_videoEncoder;
+    ff::SwsPtr m_scaler;
+    ff::FramePtr m_converted;
+    std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
+
+    AVStream* m_audioIn = nullptr;
+    AVStream* m_audioOut = nullptr;
+    ff::CodecContextPtr m_audioDecoder;
+    ff::CodecContextPtr m_audioEncoder;
+    ff::SwrPtr m_resampler;
+    std::unique_ptr<AudioRetimer> m_retimer;
+    AudioRetimer::Planes m_pending;
+    AudioRetimer::Planes m_convertedAudio;
+    std::int64_t m_nextAudioPts = 0;
+
+    double m_videoSeconds = 0;
+    double m_audioSeconds = 0;
+
+    // Small queues keep memory flat whatever the length: the reader waits when a consumer lags.
+    BoundedQueue<MuxItem> m_mux{256};
+    BoundedQueue<ff::PacketPtr> m_audioPackets{128};
+    BoundedQueue<ff::PacketPtr> m_videoPackets{32};
+};
+
+} // namespace
+
+const AVCodec* videoEncoderFor(ExportPreset preset)
+{
+    switch (preset) {
+    case ExportPreset::HighestQuality:
+        return avcodec_find_encoder_by_name("libx264");
+    case ExportPreset::HEVCHighestQuality:
+        return avcodec_find_encoder_by_name("libx265");
+    }
+    return nullptr;
+}
+
+void render(const RenderRequest& request, RenderControl& control)
+{
+    RenderJob job(request, control);
+    job.run();
+}
