@@ -27,7 +27,15 @@ int Interrupter::callback(void* opaque) {
     return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
 }
 
+void quietLibraries() {
+    // Failures reach the caller as exceptions with the library's message; the application itself
+    // writes no log, so FFmpeg's own console chatter is switched off.
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
 ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter) {
+    quietLibraries();
     // Only regular files: a FIFO or a device named like a movie would block or never end.
     struct stat info {};
     const QByteArray native = path.toLocal8Bit();
