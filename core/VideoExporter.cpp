@@ -45,7 +45,9 @@ Plan planExport(const QUrl& destination, bool replacing)
     return Plan{path, VideoExporter::scratchPath(path), fileType};
 }
 
-void validate(const AssetInfo& written, const Composition& composition)
+} // namespace
+
+void VideoExporter::validate(const AssetInfo& written, const Composition& composition)
 {
     const auto& tracks = composition.tracks();
     const bool needsAudio = std::any_of(tracks.begin(), tracks.end(), [](const CompositionTrack& t) {
@@ -58,6 +60,8 @@ void validate(const AssetInfo& written, const Composition& composition)
     if (!hasVideo || (needsAudio && !hasAudio) || !(difference < durationTolerance))
         throw StrelError(StrelError::validationFailed);
 }
+
+namespace {
 
 void throwErrno()
 {
@@ -174,7 +178,7 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
 
     auto probing = media::runOnWorker([scratch = plan.scratch] { return Asset::probe(scratch); });
     const AssetInfo written = co_await std::move(probing);
-    validate(written, *edit->composition());
+    VideoExporter::validate(written, *edit->composition());
 
     if (m_cancelled)
         throw CancelledError();

@@ -26,6 +26,10 @@ public:
 
     void cancel();
 
+    // The check a written file must pass before it may replace anything: a video track, an audio track
+    // when the edit has sound, and a duration within 0.25 s of the edit's. Throws StrelError.
+    static void validate(const struct AssetInfo& written, const class Composition& composition);
+
     // The scratch file's name for a destination: ".kivara-" + UUID + "." + the extension as written.
     static QString scratchPath(const QString& destination);
 

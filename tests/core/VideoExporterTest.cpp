@@ -1,0 +1,143 @@
+#include "ExportTestSupport.h"
+
+#include "media/Asset.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class VideoExporterTest : public ::testing::Test {
+protected:
+    QString out(const QString& name) const { return m_dir.filePath(name); }
+    QString folder() const { return m_dir.path(); }
+
+    static void writeFile(const QString& path, const QByteArray& data)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    VideoExporter m_exporter;
+};
+
+} // namespace
+
+TEST_F(VideoExporterTest, ChoosesTheContainerFromTheExtension)
+{
+    const auto edit = editOf(fixture("plain.mp4"), 2);
+    const struct {
+        const char* name;
+        const char* failure;
+        const char* brand;
+    } cases[] = {
+        {"clip.MOV", "", "qt  "},
+        {"clip.mp4", "", "isom"},
+        {"clip.m4v", "Save using the .mp4 or .mov extension.", nullptr},
+        {"clip", "Save using the .mp4 or .mov extension.", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExportResult result = exportTo(m_exporter, edit, out(c.name), false);
+        EXPECT_EQ(result.failure, QString(c.failure));
+        if (c.brand) {
+            const QByteArray head = readFile(out(c.name)).left(12);
+            EXPECT_EQ(head.mid(4, 4), QByteArray("ftyp"));
+            EXPECT_EQ(head.mid(8, 4), QByteArray(c.brand));
+            EXPECT_DOUBLE_EQ(result.progress.back(), 1.0) << "the last report is exactly 1";
+            for (double p : result.progress)
+                EXPECT_TRUE(p >= 0 && p <= 1);
+        } else {
+            EXPECT_FALSE(QFile::exists(out(c.name)));
+            EXPECT_TRUE(result.progress.empty());
+        }
+    }
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+}
+
+TEST_F(VideoExporterTest, NeverOverwritesWithoutPermission)
+{
+    const auto edit = editOf(fixture("plain.mp4"), 2);
+    writeFile(out("taken.mp4"), "precious");
+    const ExportResult result = exportTo(m_exporter, edit, out("taken.mp4"), false);
+    EXPECT_EQ(result.failure, "A file already exists at that location. Choose a different name.");
+    EXPECT_EQ(readFile(out("taken.mp4")), QByteArray("precious"));
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+}
+
+TEST_F(VideoExporterTest, AFileThatAppearsDuringTheRenderIsKept)
+{
+    const auto edit = editOf(fixture("long.mp4"), 2);
+    const QString target = out("race.mp4");
+    bool written = false;
+    const ExportResult result = exportTo(m_exporter, edit, target, false, [&](double) {
+        if (!written) {
+            written = true;
+            writeFile(target, "someone else's");
+        }
+    });
+    EXPECT_EQ(result.failure, "A file appeared at this destination. Choose a different name.");
+    EXPECT_EQ(readFile(target), QByteArray("someone else's"));
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    EXPECT_TRUE(std::find(result.progress.begin(), result.progress.end(), 1.0) == result.progress.end());
+}
+
+TEST_F(VideoExporterTest, CancelStopsTheRenderAndLeavesNothing)
+{
+    const auto edit = editOf(fixture("long.mp4"), 0.5);
+    const ExportResult result = exportTo(m_exporter, edit, out("cancelled.mp4"), false, [&](double) {
+        m_exporter.cancel();
+    });
+    EXPECT_EQ(result.failure, "cancelled");
+    EXPECT_FALSE(QFile::exists(out("cancelled.mp4")));
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    EXPECT_TRUE(std::find(result.progress.begin(), result.progress.end(), 1.0) == result.progress.end());
+
+    // A cancel before the next export does not carry over.
+    m_exporter.cancel();
+    EXPECT_EQ(exportTo(m_exporter, editOf(fixture("plain.mp4"), 2), out("after.mp4"), false).failure, "");
+}
+
+TEST_F(VideoExporterTest, ReplacesTheSourceItselfAndKeepsItsPermissions)
+{
+    const QString source = out("own.mp4");
+    ASSERT_TRUE(QFile::copy(fixture("plain.mp4"), source));
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0640), 0);
+    const auto edit = editOf(source, 2);
+    const ExportResult result = exportTo(m_exporter, edit, source, true);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_NEAR(loadSource(source)->duration().seconds(), 1.0, 0.05);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+
+    // Replacing allowed but nothing there: the file is simply moved into place.
+    EXPECT_EQ(exportTo(m_exporter, editOf(fixture("plain.mp4"), 2), out("fresh.mov"), true).failure, "");
+    EXPECT_TRUE(QFile::exists(out("fresh.mov")));
+}
+
+TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult)
+{
+    const auto edit = editOf(fixture("plain.mp4"), 1);
+    const AssetInfo good = Asset::probe(fixture("plain.mp4"));
+    EXPECT_NO_THROW(VideoExporter::validate(good, *edit->composition()));
+
+    const QString message = "The exported video did not pass validation. The existing file was preserved.";
+    const auto failureFor = [&](const char* file) {
+        return failureOf([&] { VideoExporter::validate(Asset::probe(fixture(file)), *edit->composition()); });
+    };
+    EXPECT_EQ(failureFor("no-audio.mp4"), message) << "the sound went missing";
+    EXPECT_EQ(failureFor("no-video.mp4"), message) << "no picture";
+    EXPECT_EQ(failureFor("hvc1.mp4"), message) << "a second too short, and silent";
+}
