@@ -151,6 +151,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Past a file-size limit, writes must fail with a message rather than kill the process before
+    // it can remove its scratch file.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     VideoExporter exporter;

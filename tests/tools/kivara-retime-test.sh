@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Uses kivara-retime as a person at a terminal would: typed speeds, messages, a write that fails
+# half-way, and Ctrl-C. Usage: kivara-retime-test.sh TOOL FIXTURES FFPROBE
+set -uo pipefail
+tool=$1 fixtures=$2 ffprobe=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0 passed=0
+check() { # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+duration() { "$ffprobe" -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
+near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
+no_scratch() { [[ -z $(find "$work" -name '.kivara-*') ]]; }
+
+check "help documents the options" bash -c '"$0" --help | grep -q -- "--pitch keep|follow"' "$tool"
+
+"$tool" --speed "1,5x" --pitch follow "$fixtures/plain.mp4" "$work/typed.mp4"
+check "a typed speed with a comma and an x" near "$(duration "$work/typed.mp4")" 1.333 0.05
+
+message=$("$tool" --speed 9 "$fixtures/plain.mp4" "$work/fast.mp4" 2>&1); status=$?
+check "a speed out of range is refused with the core's sentence" \
+  test "$status" = 1 -a "$message" = "Enter a speed between 0.25 and 4."
+
+message=$("$tool" "$fixtures/playable.mkv" "$work/x.mp4" 2>&1); status=$?
+check "a wrong input is refused with the core's sentence" \
+  test "$status" = 1 -a "$message" = "Choose an MP4, MOV or M4V video."
+
+message=$("$tool" --pitch sideways a.mp4 b.mp4 2>&1); status=$?
+check "a usage error exits 2" test "$status" = 2
+
+# A write that fails half-way (the file-size limit stands in for a full disk) leaves the existing
+# destination as it was and no scratch file.
+printf 'keep me' > "$work/existing.mp4"
+message=$(ulimit -f 64; "$tool" --replace "$fixtures/long.mp4" "$work/existing.mp4" 2>&1); status=$?
+check "a failed write reports the system's message" test "$status" = 1 -a "$message" = "File too large"
+check "a failed write keeps the destination" test "$(cat "$work/existing.mp4")" = "keep me"
+check "a failed write leaves no scratch file" no_scratch
+
+# Ctrl-C in the middle of an export.
+"$tool" --speed 0.25 "$fixtures/long.mp4" "$work/interrupted.mp4" 2>/dev/null &
+pid=$!
+sleep 0.4
+kill -INT "$pid"
+wait "$pid"; status=$?
+check "Ctrl-C cancels" test "$status" = 130
+check "Ctrl-C leaves no output" test ! -e "$work/interrupted.mp4"
+check "Ctrl-C leaves no scratch file" no_scratch
+
+echo "$passed passed, $failures failed"
+[[ $failures -eq 0 ]]
