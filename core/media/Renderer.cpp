@@ -205,7 +205,6 @@ private:
         // Late write errors (a full disk, a vanished folder) surface only here.
         check(av_write_trailer(m_output.get()));
         check(avio_closep(&m_output->pb));
-        m_control.progress.store(1.0);
     }
 
     // ---- video --------------------------------------------------------------------------------
@@ -450,13 +449,20 @@ private:
         ff::PacketPtr packet = ff::makePacket();
         const int videoIndex = m_videoTrack->source.streamIndex;
         const int audioIndex = m_audioTrack ? m_audioTrack->source.streamIndex : -1;
+        int videoPackets = 0;
         for (;;) {
             throwIfCancelled();
             const int ret = av_read_frame(m_input.get(), packet.get());
-            if (ret == AVERROR_EOF)
+            if (ret == AVERROR_EOF) {
+                // The index names every sample; running out before the last one means the file was
+                // cut short, perhaps while it was being read.
+                if (videoPackets < avformat_index_get_entries_count(m_videoIn))
+                    throw MediaError(AVERROR_EOF);
                 break;
+            }
             check(ret);
             if (packet->stream_index == videoIndex) {
+                ++videoPackets;
                 if (m_copyVideo)
                     pushCopiedVideo(std::move(packet));
                 else if (!m_videoPackets.push(std::move(packet)))

@@ -127,6 +127,16 @@ TEST_F(VideoExporterTest, ReplacesTheSourceItselfAndKeepsItsPermissions)
     EXPECT_TRUE(QFile::exists(out("fresh.mov")));
 }
 
+TEST_F(VideoExporterTest, ASourceCutShortEndsWithTheLibrarysMessage)
+{
+    const auto edit = editOf(fixture("cut-short.mp4"), 2);
+    writeFile(out("kept.mp4"), "old");
+    const ExportResult result = exportTo(m_exporter, edit, out("kept.mp4"), true);
+    EXPECT_EQ(result.failure, "media: End of file");
+    EXPECT_EQ(readFile(out("kept.mp4")), QByteArray("old"));
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+}
+
 TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult)
 {
     const auto edit = editOf(fixture("plain.mp4"), 1);
