@@ -13,13 +13,12 @@
 #include <QTimer>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,8 +32,7 @@ struct Plan {
 };
 
 // The checks made before anything is written.
-Plan planExport(const QUrl& destination, bool replacing)
-{
+Plan planExport(const QUrl& destination, bool replacing) {
     const QString path = destination.toLocalFile();
     const QString extension = QFileInfo(path).suffix().toLower();
     const FileType fileType = extension == QLatin1String("mov") ? FileType::QuickTimeMovie : FileType::MPEG4;
@@ -47,8 +45,7 @@ Plan planExport(const QUrl& destination, bool replacing)
 
 } // namespace
 
-void VideoExporter::validate(const AssetInfo& written, const Composition& composition)
-{
+void VideoExporter::validate(const AssetInfo& written, const Composition& composition) {
     const auto& tracks = composition.tracks();
     const bool needsAudio = std::any_of(tracks.begin(), tracks.end(), [](const CompositionTrack& t) {
         return t.mediaType == MediaType::Audio && !t.isEmpty();
@@ -63,13 +60,11 @@ void VideoExporter::validate(const AssetInfo& written, const Composition& compos
 
 namespace {
 
-void throwErrno()
-{
+void throwErrno() {
     throw MediaError::fromErrno(errno);
 }
 
-void syncPath(const QString& path, int flags)
-{
+void syncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         throwErrno();
@@ -82,8 +77,7 @@ void syncPath(const QString& path, int flags)
 
 // Moves the checked scratch file into place, durably: its data reaches the disk before the name
 // changes, and the folder's entry after.
-void placeFile(const QString& scratch, const QString& destination, bool replacing)
-{
+void placeFile(const QString& scratch, const QString& destination, bool replacing) {
     syncPath(scratch, O_RDONLY);
     const QByteArray from = QFile::encodeName(scratch);
     const QByteArray to = QFile::encodeName(destination);
@@ -93,7 +87,8 @@ void placeFile(const QString& scratch, const QString& destination, bool replacin
         throw StrelError(StrelError::destinationAppeared);
     if (exists) {
         // One rename swaps the files; the replaced file's permissions carry over.
-        if (::chmod(from.constData(), existing.st_mode & 07777) != 0 || ::rename(from.constData(), to.constData()) != 0)
+        if (::chmod(from.constData(), existing.st_mode & 07777) != 0 ||
+            ::rename(from.constData(), to.constData()) != 0)
             throwErrno();
     } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         // A file that appeared since the check above is never overwritten.
@@ -118,8 +113,7 @@ struct Cleanup {
     std::shared_ptr<ExportSession>& session;
     std::unique_ptr<QTimer>& monitor;
 
-    ~Cleanup()
-    {
+    ~Cleanup() {
         monitor.reset();
         QFile::remove(scratch);
         session.reset();
@@ -131,23 +125,22 @@ struct Cleanup {
 VideoExporter::VideoExporter() = default;
 VideoExporter::~VideoExporter() = default;
 
-QString VideoExporter::scratchPath(const QString& destination)
-{
+QString VideoExporter::scratchPath(const QString& destination) {
     const QFileInfo info(destination);
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     return info.dir().filePath(QStringLiteral(".kivara-") + uuid + QLatin1Char('.') + info.suffix());
 }
 
 QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> edit, QUrl destination,
-                                             bool replacing, std::function<void(double)> progress)
-{
+                                             bool replacing, std::function<void(double)> progress) {
     m_cancelled = false;
     const Plan plan = planExport(destination, replacing);
 
     std::unique_ptr<QTimer> monitor;
     Cleanup cleanup{plan.scratch, m_session, monitor};
 
-    const ExportPreset preset = edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
+    const ExportPreset preset =
+        edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
     std::shared_ptr<ExportSession> session = ExportSession::create(edit->composition(), preset);
     if (!session)
         throw StrelError(StrelError::cannotExport);
@@ -184,16 +177,16 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
         throw CancelledError();
 
     monitor.reset();
-    auto placing = media::runOnWorker(
-        [scratch = plan.scratch, target = plan.destination, replacing] { placeFile(scratch, target, replacing); });
+    auto placing = media::runOnWorker([scratch = plan.scratch, target = plan.destination, replacing] {
+        placeFile(scratch, target, replacing);
+    });
     co_await std::move(placing);
 
     if (progress)
         progress(1.0);
 }
 
-void VideoExporter::cancel()
-{
+void VideoExporter::cancel() {
     m_cancelled = true;
     if (m_session)
         m_session->cancelExport();

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QUrl>
-
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <functional>
 #include <memory>

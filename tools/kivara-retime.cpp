@@ -40,8 +40,7 @@ const char* const usage =
 
 std::atomic<bool> interrupted{false};
 
-void onInterrupt(int)
-{
+void onInterrupt(int) {
     interrupted.store(true);
 }
 
@@ -54,8 +53,7 @@ struct Options {
 };
 
 // Reads the arguments; returns false with a message on a usage error.
-bool parseArguments(const QStringList& args, Options& options, QString& problem)
-{
+bool parseArguments(const QStringList& args, Options& options, QString& problem) {
     QStringList positional;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -102,8 +100,7 @@ bool parseArguments(const QStringList& args, Options& options, QString& problem)
     return true;
 }
 
-void drawProgress(double fraction)
-{
+void drawProgress(double fraction) {
     static int last = -1;
     const int percent = int(fraction * 100.0);
     if (percent == last || !isatty(STDERR_FILENO))
@@ -111,33 +108,31 @@ void drawProgress(double fraction)
     last = percent;
     constexpr int width = 40;
     const int filled = percent * width / 100;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################", width - filled, "",
-                 percent);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 width - filled, "", percent);
     std::fflush(stderr);
 }
 
-QCoro::Task<void> retime(const Options& options, VideoExporter& exporter)
-{
+QCoro::Task<void> retime(const Options& options, VideoExporter& exporter) {
     const Speed speed = Speed::parse(options.speed);
     auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(options.input).absoluteFilePath()));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
     auto editing = source->edit(speed, options.preservePitch);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
-    auto exporting = exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(options.output).absoluteFilePath()),
-                                          options.replace, drawProgress);
+    auto exporting =
+        exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(options.output).absoluteFilePath()),
+                             options.replace, drawProgress);
     co_await std::move(exporting);
 }
 
-void endProgressLine()
-{
+void endProgressLine() {
     if (isatty(STDERR_FILENO))
         std::fputc('\n', stderr);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QLatin1String("-h")) || args.contains(QLatin1String("--help"))) {

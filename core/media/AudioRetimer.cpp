@@ -18,14 +18,12 @@ namespace {
 // as long as the pool. The stretcher treats channels independently, so this changes no sample.
 class ChannelPool {
 public:
-    explicit ChannelPool(int channels)
-    {
+    explicit ChannelPool(int channels) {
         for (int i = 1; i < channels; ++i)
             m_helpers.emplace_back([this, i] { helperLoop(i); });
     }
 
-    ~ChannelPool()
-    {
+    ~ChannelPool() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -35,8 +33,7 @@ public:
             t.join();
     }
 
-    void run(const std::function<void(int)>& job)
-    {
+    void run(const std::function<void(int)>& job) {
         if (m_helpers.empty()) {
             job(0);
             return;
@@ -65,8 +62,7 @@ public:
     }
 
 private:
-    void helperLoop(int channel)
-    {
+    void helperLoop(int channel) {
         std::uint64_t seen = 0;
         for (;;) {
             const std::function<void(int)>* job = nullptr;
@@ -117,10 +113,10 @@ public:
 class AudioRetimer::Stretch : public AudioRetimer::Engine {
 public:
     Stretch(int sampleRate, int channels, double ratio)
-        : m_pool(channels)
-    {
+        : m_pool(channels) {
         using RB = RubberBand::RubberBandStretcher;
-        const RB::Options options = RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionPitchHighQuality;
+        const RB::Options options =
+            RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionPitchHighQuality;
         for (int c = 0; c < channels; ++c) {
             auto& ch = m_channels.emplace_back();
             ch.stretcher = std::make_unique<RB>(std::size_t(sampleRate), 1, options, ratio, 1.0);
@@ -132,8 +128,7 @@ public:
         m_startPad = pad;
     }
 
-    void process(const float* const* planes, int frames, bool final, Planes& out) override
-    {
+    void process(const float* const* planes, int frames, bool final, Planes& out) override {
         out.resize(m_channels.size());
         m_pool.run([&](int c) { processChannel(c, planes ? planes[c] : nullptr, frames, final, out[c]); });
     }
@@ -146,8 +141,7 @@ private:
         std::vector<float> scratch;
     };
 
-    void processChannel(int c, const float* input, int frames, bool final, std::vector<float>& out)
-    {
+    void processChannel(int c, const float* input, int frames, bool final, std::vector<float>& out) {
         Channel& ch = m_channels[c];
         if (!ch.primed) {
             ch.primed = true;
@@ -173,8 +167,7 @@ private:
         }
     }
 
-    void drain(Channel& ch, std::vector<float>& out)
-    {
+    void drain(Channel& ch, std::vector<float>& out) {
         for (int avail = ch.stretcher->available(); avail > 0; avail = ch.stretcher->available()) {
             ch.scratch.resize(std::size_t(avail));
             float* p = ch.scratch.data();
@@ -193,8 +186,7 @@ private:
 class AudioRetimer::Resample : public AudioRetimer::Engine {
 public:
     Resample(int sampleRate, int channels, TimeScale scale)
-        : m_channels(channels)
-    {
+        : m_channels(channels) {
         // Reading the input as if it were recorded at rate × speed and converting back to the
         // original rate plays it faster or slower, pitch included.
         AVChannelLayout layout{};
@@ -204,15 +196,14 @@ public:
         const std::int64_t outRate = std::int64_t(sampleRate) * scale.num;
         if (inRate > INT32_MAX || outRate > INT32_MAX)
             throw MediaError(AVERROR(EINVAL));
-        check(swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLTP, int(outRate), &layout, AV_SAMPLE_FMT_FLTP,
-                                  int(inRate), 0, nullptr));
+        check(swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLTP, int(outRate), &layout,
+                                  AV_SAMPLE_FMT_FLTP, int(inRate), 0, nullptr));
         m_swr.reset(raw);
         check(swr_init(m_swr.get()));
         m_ratio = double(outRate) / double(inRate);
     }
 
-    void process(const float* const* planes, int frames, bool final, Planes& out) override
-    {
+    void process(const float* const* planes, int frames, bool final, Planes& out) override {
         out.resize(std::size_t(m_channels));
         if (frames > 0)
             convert(reinterpret_cast<const std::uint8_t**>(const_cast<const float**>(planes)), frames, out);
@@ -221,8 +212,7 @@ public:
     }
 
 private:
-    void convert(const std::uint8_t** in, int frames, Planes& out)
-    {
+    void convert(const std::uint8_t** in, int frames, Planes& out) {
         for (;;) {
             const int room = int(double(frames) * m_ratio) + 256;
             std::vector<std::uint8_t*> dst(static_cast<std::size_t>(m_channels));
@@ -247,8 +237,7 @@ private:
 AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm)
     : m_scale(scale)
     , m_channels(channels)
-    , m_pending(std::size_t(channels))
-{
+    , m_pending(std::size_t(channels)) {
     switch (algorithm) {
     case TimePitchAlgorithm::Spectral:
         m_engine = std::make_unique<Stretch>(sampleRate, channels, double(scale.num) / double(scale.den));
@@ -261,28 +250,24 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePi
 
 AudioRetimer::~AudioRetimer() = default;
 
-std::int64_t AudioRetimer::expectedFrames(std::int64_t inputFrames) const
-{
+std::int64_t AudioRetimer::expectedFrames(std::int64_t inputFrames) const {
     // round(input × num / den), half away from zero, in integers.
     const WideInt v = WideInt(inputFrames) * m_scale.num;
     return std::int64_t((2 * v + m_scale.den) / (2 * m_scale.den));
 }
 
-void AudioRetimer::process(const float* const* planes, int frames, Planes& out)
-{
+void AudioRetimer::process(const float* const* planes, int frames, Planes& out) {
     m_inputFrames += frames;
     m_engine->process(planes, frames, false, m_pending);
     release(out, false);
 }
 
-void AudioRetimer::finish(Planes& out)
-{
+void AudioRetimer::finish(Planes& out) {
     m_engine->process(nullptr, 0, true, m_pending);
     release(out, true);
 }
 
-void AudioRetimer::release(Planes& out, bool final)
-{
+void AudioRetimer::release(Planes& out, bool final) {
     const std::int64_t allowed = expectedFrames(m_inputFrames) - m_emittedFrames;
     std::int64_t ready = std::int64_t(m_pending.front().size());
     for (const auto& plane : m_pending)

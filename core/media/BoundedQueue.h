@@ -12,13 +12,10 @@ template <typename T>
 class BoundedQueue {
 public:
     explicit BoundedQueue(std::size_t capacity)
-        : m_capacity(capacity)
-    {
-    }
+        : m_capacity(capacity) {}
 
     // False when the queue was aborted; the item is dropped then.
-    bool push(T item)
-    {
+    bool push(T item) {
         std::unique_lock lock(m_mutex);
         m_notFull.wait(lock, [&] { return m_aborted || m_items.size() < m_capacity; });
         if (m_aborted)
@@ -29,8 +26,7 @@ public:
     }
 
     // Nothing when the producer has finished and every item was taken, or when aborted.
-    std::optional<T> pop()
-    {
+    std::optional<T> pop() {
         std::unique_lock lock(m_mutex);
         m_notEmpty.wait(lock, [&] { return m_aborted || m_finished || !m_items.empty(); });
         if (m_aborted || m_items.empty())
@@ -41,15 +37,13 @@ public:
         return item;
     }
 
-    void finish()
-    {
+    void finish() {
         std::lock_guard lock(m_mutex);
         m_finished = true;
         m_notEmpty.notify_all();
     }
 
-    void abort()
-    {
+    void abort() {
         std::lock_guard lock(m_mutex);
         m_aborted = true;
         m_items.clear();

@@ -6,9 +6,8 @@
 #include "MediaTypes.h"
 #include "Renderer.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <vector>

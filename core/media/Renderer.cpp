@@ -39,14 +39,12 @@ struct MuxItem {
 // Remembers the first failure of any thread; later ones are consequences of the first.
 class FirstFailure {
 public:
-    void set(std::exception_ptr error)
-    {
+    void set(std::exception_ptr error) {
         std::lock_guard lock(m_mutex);
         if (!m_error)
             m_error = error;
     }
-    std::exception_ptr get()
-    {
+    std::exception_ptr get() {
         std::lock_guard lock(m_mutex);
         return m_error;
     }
@@ -56,8 +54,7 @@ private:
     std::exception_ptr m_error;
 };
 
-const CompositionTrack* firstFilledTrack(const Composition& composition, MediaType type)
-{
+const CompositionTrack* firstFilledTrack(const Composition& composition, MediaType type) {
     for (const CompositionTrack& t : composition.tracks()) {
         if (t.mediaType == type && !t.isEmpty())
             return &t;
@@ -65,21 +62,18 @@ const CompositionTrack* firstFilledTrack(const Composition& composition, MediaTy
     return nullptr;
 }
 
-bool keysNeedMetadataTags(const std::vector<MetadataItem>& metadata)
-{
+bool keysNeedMetadataTags(const std::vector<MetadataItem>& metadata) {
     // Reverse-DNS keys such as com.apple.quicktime.location.ISO6709 only survive as 'mdta' keys.
     return std::any_of(metadata.begin(), metadata.end(),
                        [](const MetadataItem& m) { return m.key.contains(QLatin1Char('.')); });
 }
 
-bool isContainerBookkeeping(const QString& key)
-{
+bool isContainerBookkeeping(const QString& key) {
     return key == QLatin1String("major_brand") || key == QLatin1String("minor_version") ||
            key == QLatin1String("compatible_brands") || key == QLatin1String("encoder");
 }
 
-void copyStreamSideData(const AVStream* from, AVStream* to, AVPacketSideDataType type)
-{
+void copyStreamSideData(const AVStream* from, AVStream* to, AVPacketSideDataType type) {
     size_t size = 0;
     const std::uint8_t* data = av_stream_get_side_data(from, type, &size);
     if (!data || size == 0)
@@ -90,11 +84,11 @@ void copyStreamSideData(const AVStream* from, AVStream* to, AVPacketSideDataType
     std::memcpy(copy, data, size);
 }
 
-void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to)
-{
+void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
     if (t == CGAffineTransform::identity())
         return;
-    auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, 36));
+    auto* matrix =
+        reinterpret_cast<std::int32_t*>(av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, 36));
     if (!matrix)
         throw MediaError(AVERROR(ENOMEM));
     const auto fixed16 = [](double v) { return std::int32_t(std::lround(v * 65536.0)); };
@@ -109,8 +103,7 @@ void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to)
     matrix[8] = 1 << 30;
 }
 
-ff::CodecContextPtr openDecoder(const AVStream* stream)
-{
+ff::CodecContextPtr openDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw MediaError(AVERROR_DECODER_NOT_FOUND);
@@ -130,13 +123,11 @@ public:
     RenderJob(const RenderRequest& request, RenderControl& control)
         : m_request(request)
         , m_control(control)
-        , m_scale(request.composition->timeScale())
-    {
+        , m_scale(request.composition->timeScale()) {
         m_interrupter.abort = &m_control.cancel;
     }
 
-    void run()
-    {
+    void run() {
         m_input = media::openMovieFile(m_request.composition->sourcePath(), &m_interrupter);
         m_videoTrack = firstFilledTrack(*m_request.composition, MediaType::Video);
         m_audioTrack = firstFilledTrack(*m_request.composition, MediaType::Audio);
@@ -154,16 +145,14 @@ public:
     }
 
 private:
-    void throwIfCancelled() const
-    {
+    void throwIfCancelled() const {
         if (m_control.cancel.load())
             throw CancelledError();
     }
 
     // ---- output -------------------------------------------------------------------------------
 
-    void createOutput()
-    {
+    void createOutput() {
         AVFormatContext* raw = nullptr;
         const char* muxer = m_request.fileType == FileType::QuickTimeMovie ? "mov" : "mp4";
         check(avformat_alloc_output_context2(&raw, nullptr, muxer, nullptr));
@@ -178,12 +167,12 @@ private:
             throw MediaError(AVERROR(ENOMEM));
     }
 
-    void writeHeader()
-    {
+    void writeHeader() {
         const bool metadataTags = keysNeedMetadataTags(m_request.metadata);
         for (const MetadataItem& item : m_request.metadata) {
             if (!isContainerBookkeeping(item.key))
-                av_dict_set(&m_output->metadata, item.key.toUtf8().constData(), item.value.toUtf8().constData(), 0);
+                av_dict_set(&m_output->metadata, item.key.toUtf8().constData(),
+                            item.value.toUtf8().constData(), 0);
         }
         ff::Dictionary options;
         options.set("protocol_whitelist", "file");
@@ -200,8 +189,7 @@ private:
         check(avformat_write_header(m_output.get(), muxOptions.ptr()));
     }
 
-    void finishOutput()
-    {
+    void finishOutput() {
         // Late write errors (a full disk, a vanished folder) surface only here.
         check(av_write_trailer(m_output.get()));
         check(avio_closep(&m_output->pb));
@@ -209,8 +197,7 @@ private:
 
     // ---- video --------------------------------------------------------------------------------
 
-    void setUpVideo()
-    {
+    void setUpVideo() {
         AVStream* in = m_input->streams[m_videoTrack->source.streamIndex];
         m_videoIn = in;
         const double fps = m_videoTrack->source.nominalFrameRate;
@@ -229,16 +216,15 @@ private:
         else
             setUpVideoEncoder(in, fps);
         writeDisplayMatrix(m_videoTrack->preferredTransform, m_videoOut);
-        for (auto type : {AV_PKT_DATA_MASTERING_DISPLAY_METADATA, AV_PKT_DATA_CONTENT_LIGHT_LEVEL,
-                          AV_PKT_DATA_DOVI_CONF})
+        for (auto type :
+             {AV_PKT_DATA_MASTERING_DISPLAY_METADATA, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, AV_PKT_DATA_DOVI_CONF})
             copyStreamSideData(in, m_videoOut, type);
         if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
             av_dict_set(&m_videoOut->metadata, "language", lang->value, 0);
     }
 
     // The time base in which a source timestamp, multiplied by the scale's numerator, is exact.
-    AVRational retimedTimeBase(AVRational source) const
-    {
+    AVRational retimedTimeBase(AVRational source) const {
         const std::int64_t num = std::int64_t(source.num);
         const std::int64_t den = std::int64_t(source.den) * m_scale.den;
         const std::int64_t g = std::gcd(num, den);
@@ -249,8 +235,7 @@ private:
 
     // Scales a source timestamp onto the retimed timeline, in `m_retimedBase` (or rounded into
     // `fallback` when the exact base does not fit in 32 bits).
-    std::int64_t retimed(std::int64_t ts, AVRational source, AVRational fallback) const
-    {
+    std::int64_t retimed(std::int64_t ts, AVRational source, AVRational fallback) const {
         if (ts == AV_NOPTS_VALUE)
             return ts;
         if (m_retimedBase.den != 0)
@@ -259,20 +244,20 @@ private:
         return av_rescale_q(ts, scaled, fallback);
     }
 
-    void setUpVideoCopy(const AVStream* in)
-    {
+    void setUpVideoCopy(const AVStream* in) {
         check(avcodec_parameters_copy(m_videoOut->codecpar, in->codecpar));
         // Keep the source's sample entry ('hvc1' stays 'hvc1') when the container knows it.
         const unsigned tag = in->codecpar->codec_tag;
         const AVCodecTag* const* tags = m_output->oformat->codec_tag;
-        m_videoOut->codecpar->codec_tag = (tags && av_codec_get_id(tags, tag) == in->codecpar->codec_id) ? tag : 0;
+        m_videoOut->codecpar->codec_tag =
+            (tags && av_codec_get_id(tags, tag) == in->codecpar->codec_id) ? tag : 0;
         m_videoOut->time_base = m_retimedBase.den != 0 ? m_retimedBase : in->time_base;
         if (in->avg_frame_rate.num > 0)
-            m_videoOut->avg_frame_rate = av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
+            m_videoOut->avg_frame_rate =
+                av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
     }
 
-    void setUpVideoEncoder(AVStream* in, double fps)
-    {
+    void setUpVideoEncoder(AVStream* in, double fps) {
         // The decoder's pixel format and colour description are needed before the header is written.
         check(avformat_find_stream_info(m_input.get(), nullptr));
         m_videoDecoder = openDecoder(in);
@@ -333,8 +318,7 @@ private:
         }
     }
 
-    static AVPixelFormat choosePixelFormat(const AVCodec* codec, AVPixelFormat source)
-    {
+    static AVPixelFormat choosePixelFormat(const AVCodec* codec, AVPixelFormat source) {
         if (!codec->pix_fmts)
             return source;
         for (const AVPixelFormat* p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p) {
@@ -346,8 +330,7 @@ private:
 
     // ---- audio --------------------------------------------------------------------------------
 
-    void setUpAudio()
-    {
+    void setUpAudio() {
         AVStream* in = m_input->streams[m_audioTrack->source.streamIndex];
         m_audioIn = in;
         m_audioDecoder = openDecoder(in);
@@ -360,9 +343,11 @@ private:
             throw MediaError(AVERROR(ENOMEM));
         AVCodecContext* enc = m_audioEncoder.get();
         enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        enc->sample_rate = supportedRate(aac, in->codecpar->sample_rate > 0 ? in->codecpar->sample_rate : 48000);
+        enc->sample_rate =
+            supportedRate(aac, in->codecpar->sample_rate > 0 ? in->codecpar->sample_rate : 48000);
         const int channels = std::max(in->codecpar->ch_layout.nb_channels, 1);
-        if (in->codecpar->ch_layout.order == AV_CHANNEL_ORDER_NATIVE && layoutSupported(aac, in->codecpar->ch_layout))
+        if (in->codecpar->ch_layout.order == AV_CHANNEL_ORDER_NATIVE &&
+            layoutSupported(aac, in->codecpar->ch_layout))
             check(av_channel_layout_copy(&enc->ch_layout, &in->codecpar->ch_layout));
         else
             av_channel_layout_default(&enc->ch_layout, std::min(channels, 8));
@@ -381,8 +366,7 @@ private:
             av_dict_set(&m_audioOut->metadata, "language", lang->value, 0);
     }
 
-    static int supportedRate(const AVCodec* codec, int rate)
-    {
+    static int supportedRate(const AVCodec* codec, int rate) {
         if (!codec->supported_samplerates)
             return rate;
         for (const int* r = codec->supported_samplerates; *r; ++r) {
@@ -392,8 +376,7 @@ private:
         return 48000;
     }
 
-    static bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout)
-    {
+    static bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout) {
         if (!codec->ch_layouts)
             return true;
         for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
@@ -405,8 +388,7 @@ private:
 
     // ---- threads ------------------------------------------------------------------------------
 
-    void runThreads()
-    {
+    void runThreads() {
         std::vector<std::thread> threads;
         const auto guarded = [this](auto body) {
             return [this, body] {
@@ -434,8 +416,7 @@ private:
         throwIfCancelled();
     }
 
-    void fail(std::exception_ptr error)
-    {
+    void fail(std::exception_ptr error) {
         m_failure.set(error);
         m_control.cancel.store(true); // stops the reader and any blocking read or write
         m_mux.abort();
@@ -444,8 +425,7 @@ private:
     }
 
     // Demuxes the source and hands each packet to its stream's path.
-    void readLoop()
-    {
+    void readLoop() {
         ff::PacketPtr packet = ff::makePacket();
         const int videoIndex = m_videoTrack->source.streamIndex;
         const int audioIndex = m_audioTrack ? m_audioTrack->source.streamIndex : -1;
@@ -480,8 +460,7 @@ private:
         m_audioPackets.finish();
     }
 
-    void pushCopiedVideo(ff::PacketPtr packet)
-    {
+    void pushCopiedVideo(ff::PacketPtr packet) {
         const AVRational source = m_videoIn->time_base;
         const AVRational base = m_retimedBase.den != 0 ? m_retimedBase : m_videoOut->time_base;
         packet->pts = retimed(packet->pts, source, base);
@@ -493,8 +472,7 @@ private:
         m_mux.push(MuxItem{MuxItem::Kind::VideoPacket, std::move(packet), nullptr});
     }
 
-    void videoEncodeLoop()
-    {
+    void videoEncodeLoop() {
         ff::FramePtr frame = ff::makeFrame();
         while (std::optional<ff::PacketPtr> packet = m_videoPackets.pop()) {
             check(avcodec_send_packet(m_videoDecoder.get(), packet->get()));
@@ -507,8 +485,7 @@ private:
         m_mux.push(MuxItem{MuxItem::Kind::VideoEnd, nullptr, nullptr});
     }
 
-    void receiveVideoFrames(AVFrame* frame)
-    {
+    void receiveVideoFrames(AVFrame* frame) {
         for (;;) {
             const int ret = avcodec_receive_frame(m_videoDecoder.get(), frame);
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
@@ -524,8 +501,7 @@ private:
     }
 
     // Gives the frame its retimed timestamp; false when the frame is dropped to hold the rate.
-    bool placeFrame(AVFrame* frame, std::int64_t ts)
-    {
+    bool placeFrame(AVFrame* frame, std::int64_t ts) {
         const AVRational source = m_videoIn->time_base;
         if (m_keepEveryFrame) {
             frame->pts = retimed(ts, source, m_videoEncoder->time_base);
@@ -543,8 +519,7 @@ private:
         return true;
     }
 
-    AVFrame* convertFrame(AVFrame* frame)
-    {
+    AVFrame* convertFrame(AVFrame* frame) {
         if (!m_scaler)
             return frame;
         if (!m_converted) {
@@ -561,8 +536,7 @@ private:
         return m_converted.get();
     }
 
-    void encodeVideo(AVFrame* frame)
-    {
+    void encodeVideo(AVFrame* frame) {
         check(avcodec_send_frame(m_videoEncoder.get(), frame));
         for (;;) {
             ff::PacketPtr packet = ff::makePacket();
@@ -578,8 +552,7 @@ private:
     }
 
     // Decodes, retimes and cuts the audio into encoder-sized frames for the muxing thread.
-    void audioLoop()
-    {
+    void audioLoop() {
         ff::FramePtr frame = ff::makeFrame();
         while (std::optional<ff::PacketPtr> packet = m_audioPackets.pop()) {
             const int ret = avcodec_send_packet(m_audioDecoder.get(), packet->get());
@@ -598,8 +571,7 @@ private:
         m_mux.push(MuxItem{MuxItem::Kind::AudioEnd, nullptr, nullptr});
     }
 
-    void receiveAudioFrames(AVFrame* frame)
-    {
+    void receiveAudioFrames(AVFrame* frame) {
         for (;;) {
             const int ret = avcodec_receive_frame(m_audioDecoder.get(), frame);
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
@@ -611,14 +583,15 @@ private:
         }
     }
 
-    void retimeAudio(const AVFrame* frame)
-    {
+    void retimeAudio(const AVFrame* frame) {
         const AVCodecContext* enc = m_audioEncoder.get();
         if (!m_retimer) {
             // The first decoded sample fixes where the retimed audio starts.
             const std::int64_t ts = frame->best_effort_timestamp;
-            const double start = ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_audioIn->time_base));
-            m_nextAudioPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
+            const double start =
+                ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_audioIn->time_base));
+            m_nextAudioPts =
+                std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
             m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
                                                        m_request.algorithm);
             m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
@@ -627,7 +600,8 @@ private:
                              av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
         AudioRetimer::Planes out;
         if (matches) {
-            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data), frame->nb_samples, out);
+            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data), frame->nb_samples,
+                               out);
         } else {
             convertAudio(frame);
             std::vector<const float*> planes;
@@ -638,8 +612,7 @@ private:
         queueAudio(out, false);
     }
 
-    void convertAudio(const AVFrame* frame)
-    {
+    void convertAudio(const AVFrame* frame) {
         const AVCodecContext* enc = m_audioEncoder.get();
         if (!m_resampler) {
             SwrContext* raw = nullptr;
@@ -656,14 +629,14 @@ private:
         std::vector<std::uint8_t*> dst;
         for (auto& plane : m_convertedAudio)
             dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
-        const int got = check(swr_convert(m_resampler.get(), dst.data(), room,
-                                          const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
+        const int got =
+            check(swr_convert(m_resampler.get(), dst.data(), room,
+                              const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
         for (auto& plane : m_convertedAudio)
             plane.resize(std::size_t(got));
     }
 
-    void queueAudio(const AudioRetimer::Planes& out, bool final)
-    {
+    void queueAudio(const AudioRetimer::Planes& out, bool final) {
         const AVCodecContext* enc = m_audioEncoder.get();
         const int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
         for (std::size_t c = 0; c < m_pending.size(); ++c)
@@ -679,7 +652,8 @@ private:
             check(av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout));
             check(av_frame_get_buffer(frame.get(), 0));
             for (std::size_t c = 0; c < m_pending.size(); ++c)
-                std::memcpy(frame->extended_data[c], m_pending[c].data() + offset, std::size_t(n) * sizeof(float));
+                std::memcpy(frame->extended_data[c], m_pending[c].data() + offset,
+                            std::size_t(n) * sizeof(float));
             frame->pts = m_nextAudioPts;
             m_nextAudioPts += n;
             offset += std::size_t(n);
@@ -691,8 +665,7 @@ private:
     }
 
     // Writes everything in arrival order; the muxer's own interleaving puts the streams in step.
-    void muxLoop()
-    {
+    void muxLoop() {
         int open = 1 + (m_audioTrack ? 1 : 0);
         while (open > 0) {
             std::optional<MuxItem> item = m_mux.pop();
@@ -719,8 +692,7 @@ private:
         }
     }
 
-    void encodeAudio(AVFrame* frame)
-    {
+    void encodeAudio(AVFrame* frame) {
         check(avcodec_send_frame(m_audioEncoder.get(), frame));
         ff::PacketPtr packet = ff::makePacket();
         for (;;) {
@@ -734,16 +706,14 @@ private:
         }
     }
 
-    void writePacket(AVPacket* packet, double& streamSeconds)
-    {
+    void writePacket(AVPacket* packet, double& streamSeconds) {
         const AVRational base = m_output->streams[packet->stream_index]->time_base;
         if (packet->dts != AV_NOPTS_VALUE)
             streamSeconds = std::max(streamSeconds, double(packet->dts) * av_q2d(base));
         check(av_interleaved_write_frame(m_output.get(), packet));
     }
 
-    void publishProgress()
-    {
+    void publishProgress() {
         const double done = m_audioTrack ? std::min(m_videoSeconds, m_audioSeconds) : m_videoSeconds;
         // The last step, closing the file, reports 1 on its own.
         m_control.progress.store(std::clamp(done / m_totalSeconds, 0.0, 0.99));
@@ -794,8 +764,7 @@ private:
 
 } // namespace
 
-const AVCodec* videoEncoderFor(ExportPreset preset)
-{
+const AVCodec* videoEncoderFor(ExportPreset preset) {
     switch (preset) {
     case ExportPreset::HighestQuality:
         return avcodec_find_encoder_by_name("libx264");
@@ -805,8 +774,7 @@ const AVCodec* videoEncoderFor(ExportPreset preset)
     return nullptr;
 }
 
-void render(const RenderRequest& request, RenderControl& control)
-{
+void render(const RenderRequest& request, RenderControl& control) {
     RenderJob job(request, control);
     job.run();
 }

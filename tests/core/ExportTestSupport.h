@@ -12,8 +12,7 @@
 #include <vector>
 
 // Runs a command-line tool and returns what it printed; the tools are only used to inspect results.
-inline QByteArray runTool(const QString& program, const QStringList& args)
-{
+inline QByteArray runTool(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
     process.waitForFinished(120000);
@@ -21,20 +20,19 @@ inline QByteArray runTool(const QString& program, const QStringList& args)
 }
 
 // One value of ffprobe's output for the first stream of a kind, e.g. probeValue(f, "v", "duration").
-inline QString probeValue(const QString& file, const char* stream, const char* entry)
-{
-    const QByteArray out = runTool(QStringLiteral(KIVARA_FFPROBE), {"-v", "error", "-select_streams",
-                                                                    QString(stream) + ":0", "-show_entries",
-                                                                    QString("stream=") + entry, "-of",
-                                                                    "default=noprint_wrappers=1:nokey=1", file});
+inline QString probeValue(const QString& file, const char* stream, const char* entry) {
+    const QByteArray out =
+        runTool(QStringLiteral(KIVARA_FFPROBE),
+                {"-v", "error", "-select_streams", QString(stream) + ":0", "-show_entries",
+                 QString("stream=") + entry, "-of", "default=noprint_wrappers=1:nokey=1", file});
     return QString::fromUtf8(out).trimmed().section('\n', 0, 0);
 }
 
 // The dominant frequency of the first audio track, from zero crossings of its middle half.
-inline double toneFrequency(const QString& file)
-{
-    const QByteArray pcm = runTool(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-i", file, "-map", "0:a:0", "-ac",
-                                                                    "1", "-ar", "48000", "-f", "f32le", "-"});
+inline double toneFrequency(const QString& file) {
+    const QByteArray pcm =
+        runTool(QStringLiteral(KIVARA_FFMPEG),
+                {"-v", "error", "-i", file, "-map", "0:a:0", "-ac", "1", "-ar", "48000", "-f", "f32le", "-"});
     const auto* samples = reinterpret_cast<const float*>(pcm.constData());
     const std::size_t n = std::size_t(pcm.size()) / sizeof(float);
     const std::size_t from = n / 4;
@@ -47,8 +45,7 @@ inline double toneFrequency(const QString& file)
     return to > from ? crossings / 2.0 / (double(to - from) / 48000.0) : 0;
 }
 
-inline std::shared_ptr<EditedVideo> editOf(const QString& path, double speed, bool preservePitch = true)
-{
+inline std::shared_ptr<EditedVideo> editOf(const QString& path, double speed, bool preservePitch = true) {
     const auto source = loadSource(path);
     return blockingWait(source->edit(Speed(speed), preservePitch));
 }
@@ -58,9 +55,9 @@ struct ExportResult {
     std::vector<double> progress; // every value the callback saw
 };
 
-inline ExportResult exportTo(VideoExporter& exporter, std::shared_ptr<EditedVideo> edit, const QString& destination,
-                             bool replacing, const std::function<void(double)>& onProgress = {})
-{
+inline ExportResult exportTo(VideoExporter& exporter, std::shared_ptr<EditedVideo> edit,
+                             const QString& destination, bool replacing,
+                             const std::function<void(double)>& onProgress = {}) {
     ExportResult result;
     auto callback = [&result, onProgress](double p) {
         result.progress.push_back(p);
@@ -68,7 +65,8 @@ inline ExportResult exportTo(VideoExporter& exporter, std::shared_ptr<EditedVide
             onProgress(p);
     };
     try {
-        blockingWait(exporter.exportVideo(std::move(edit), QUrl::fromLocalFile(destination), replacing, callback));
+        blockingWait(
+            exporter.exportVideo(std::move(edit), QUrl::fromLocalFile(destination), replacing, callback));
     } catch (const StrelError& e) {
         result.failure = e.message();
     } catch (const MediaError& e) {
@@ -79,7 +77,6 @@ inline ExportResult exportTo(VideoExporter& exporter, std::shared_ptr<EditedVide
     return result;
 }
 
-inline QStringList scratchFiles(const QString& folder)
-{
+inline QStringList scratchFiles(const QString& folder) {
     return QDir(folder).entryList({".kivara-*"}, QDir::Files | QDir::Hidden);
 }

@@ -1,22 +1,21 @@
 #include "ExportTestSupport.h"
-
 #include "media/Asset.h"
 
 #include <QFile>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
 class RenderTest : public ::testing::Test {
 protected:
-    QString render(const char* source, double speed, bool preservePitch = true, const char* name = "out.mp4")
-    {
+    QString render(const char* source, double speed, bool preservePitch = true,
+                   const char* name = "out.mp4") {
         const QString target = m_dir.filePath(name);
         VideoExporter exporter;
-        const ExportResult result = exportTo(exporter, editOf(fixture(source), speed, preservePitch), target, true);
+        const ExportResult result =
+            exportTo(exporter, editOf(fixture(source), speed, preservePitch), target, true);
         EXPECT_EQ(result.failure, "") << source << " at " << speed;
         return target;
     }
@@ -24,17 +23,15 @@ protected:
     QTemporaryDir m_dir;
 };
 
-double seconds(const QString& text)
-{
+double seconds(const QString& text) {
     return text.toDouble();
 }
 
 // Per-packet hashes of the first video stream, without timestamps.
-QStringList videoPacketHashes(const QString& file)
-{
-    const QString out = QString::fromUtf8(runTool(QStringLiteral(KIVARA_FFMPEG),
-                                                  {"-v", "error", "-i", file, "-map", "0:v:0", "-c", "copy", "-f",
-                                                   "framemd5", "-"}));
+QStringList videoPacketHashes(const QString& file) {
+    const QString out =
+        QString::fromUtf8(runTool(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-i", file, "-map", "0:v:0",
+                                                                  "-c", "copy", "-f", "framemd5", "-"}));
     QStringList hashes;
     for (const QString& line : out.split('\n')) {
         if (!line.isEmpty() && !line.startsWith('#'))
@@ -45,8 +42,7 @@ QStringList videoPacketHashes(const QString& file)
 
 } // namespace
 
-TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed)
-{
+TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed) {
     const struct {
         double speed;
         bool preservePitch;
@@ -58,8 +54,7 @@ TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed)
     }
 }
 
-TEST_F(RenderTest, StreamsLastAsLongAsTheEdit)
-{
+TEST_F(RenderTest, StreamsLastAsLongAsTheEdit) {
     for (double speed : {0.25, 1.5, 2.0, 4.0}) {
         SCOPED_TRACE(speed);
         const auto edit = editOf(fixture("plain.mp4"), speed);
@@ -72,16 +67,14 @@ TEST_F(RenderTest, StreamsLastAsLongAsTheEdit)
     }
 }
 
-TEST_F(RenderTest, LosslessPathCopiesEveryVideoPacket)
-{
+TEST_F(RenderTest, LosslessPathCopiesEveryVideoPacket) {
     const QString file = render("plain.mp4", 1.5);
     const QStringList original = videoPacketHashes(fixture("plain.mp4"));
     ASSERT_FALSE(original.isEmpty());
     EXPECT_EQ(videoPacketHashes(file), original);
 }
 
-TEST_F(RenderTest, PhoneMovieKeepsCodecRotationAndMetadata)
-{
+TEST_F(RenderTest, PhoneMovieKeepsCodecRotationAndMetadata) {
     const QString file = render("phone.mov", 2, true, "phone.mov");
     EXPECT_EQ(probeValue(file, "v", "codec_tag_string"), "hvc1");
     EXPECT_EQ(videoPacketHashes(file), videoPacketHashes(fixture("phone.mov")));
@@ -90,26 +83,26 @@ TEST_F(RenderTest, PhoneMovieKeepsCodecRotationAndMetadata)
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0].preferredTransform, Asset::probe(fixture("phone.mov")).tracks[0].preferredTransform);
     const auto has = [&](const char* key, const char* value) {
-        return std::find(info.metadata.begin(), info.metadata.end(), MetadataItem{key, value}) != info.metadata.end();
+        return std::find(info.metadata.begin(), info.metadata.end(), MetadataItem{key, value}) !=
+               info.metadata.end();
     };
     EXPECT_TRUE(has("title", "Harbour walk"));
     EXPECT_TRUE(has("com.apple.quicktime.make", "Kivara Labs"));
     EXPECT_TRUE(has("com.apple.quicktime.location.ISO6709", "+59.3293+018.0686/"));
 }
 
-TEST_F(RenderTest, TooFastForTheRateLimitIsReencodedAtTheSourceRate)
-{
+TEST_F(RenderTest, TooFastForTheRateLimitIsReencodedAtTheSourceRate) {
     const QString file = render("fps60.mp4", 4);
     EXPECT_EQ(probeValue(file, "v", "avg_frame_rate"), "60/1");
     EXPECT_NEAR(probeValue(file, "v", "nb_frames").toInt(), 30, 1);
     EXPECT_NE(videoPacketHashes(file), videoPacketHashes(fixture("fps60.mp4")));
 
     // At 2× the retimed rate is exactly the limit: copied.
-    EXPECT_EQ(videoPacketHashes(render("fps60.mp4", 2, true, "two.mp4")), videoPacketHashes(fixture("fps60.mp4")));
+    EXPECT_EQ(videoPacketHashes(render("fps60.mp4", 2, true, "two.mp4")),
+              videoPacketHashes(fixture("fps60.mp4")));
 }
 
-TEST_F(RenderTest, LateAudioStartsLateOnTheRetimedTimeline)
-{
+TEST_F(RenderTest, LateAudioStartsLateOnTheRetimedTimeline) {
     const QString file = render("late-audio.mov", 2);
     // 2 s into the source is 1 s into the result; the encoder's priming shows as a few ms early.
     EXPECT_NEAR(seconds(probeValue(file, "a", "start_time")), 1.0, 0.03);

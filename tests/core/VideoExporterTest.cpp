@@ -1,11 +1,9 @@
 #include "ExportTestSupport.h"
-
 #include "media/Asset.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -15,14 +13,12 @@ protected:
     QString out(const QString& name) const { return m_dir.filePath(name); }
     QString folder() const { return m_dir.path(); }
 
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
+    static void writeFile(const QString& path, const QByteArray& data) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
-    static QByteArray readFile(const QString& path)
-    {
+    static QByteArray readFile(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -33,8 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(VideoExporterTest, ChoosesTheContainerFromTheExtension)
-{
+TEST_F(VideoExporterTest, ChoosesTheContainerFromTheExtension) {
     const auto edit = editOf(fixture("plain.mp4"), 2);
     const struct {
         const char* name;
@@ -65,8 +60,7 @@ TEST_F(VideoExporterTest, ChoosesTheContainerFromTheExtension)
     EXPECT_TRUE(scratchFiles(folder()).isEmpty());
 }
 
-TEST_F(VideoExporterTest, NeverOverwritesWithoutPermission)
-{
+TEST_F(VideoExporterTest, NeverOverwritesWithoutPermission) {
     const auto edit = editOf(fixture("plain.mp4"), 2);
     writeFile(out("taken.mp4"), "precious");
     const ExportResult result = exportTo(m_exporter, edit, out("taken.mp4"), false);
@@ -75,8 +69,7 @@ TEST_F(VideoExporterTest, NeverOverwritesWithoutPermission)
     EXPECT_TRUE(scratchFiles(folder()).isEmpty());
 }
 
-TEST_F(VideoExporterTest, AFileThatAppearsDuringTheRenderIsKept)
-{
+TEST_F(VideoExporterTest, AFileThatAppearsDuringTheRenderIsKept) {
     const auto edit = editOf(fixture("long.mp4"), 2);
     const QString target = out("race.mp4");
     bool written = false;
@@ -92,12 +85,10 @@ TEST_F(VideoExporterTest, AFileThatAppearsDuringTheRenderIsKept)
     EXPECT_TRUE(std::find(result.progress.begin(), result.progress.end(), 1.0) == result.progress.end());
 }
 
-TEST_F(VideoExporterTest, CancelStopsTheRenderAndLeavesNothing)
-{
+TEST_F(VideoExporterTest, CancelStopsTheRenderAndLeavesNothing) {
     const auto edit = editOf(fixture("long.mp4"), 0.5);
-    const ExportResult result = exportTo(m_exporter, edit, out("cancelled.mp4"), false, [&](double) {
-        m_exporter.cancel();
-    });
+    const ExportResult result =
+        exportTo(m_exporter, edit, out("cancelled.mp4"), false, [&](double) { m_exporter.cancel(); });
     EXPECT_EQ(result.failure, "cancelled");
     EXPECT_FALSE(QFile::exists(out("cancelled.mp4")));
     EXPECT_TRUE(scratchFiles(folder()).isEmpty());
@@ -108,8 +99,7 @@ TEST_F(VideoExporterTest, CancelStopsTheRenderAndLeavesNothing)
     EXPECT_EQ(exportTo(m_exporter, editOf(fixture("plain.mp4"), 2), out("after.mp4"), false).failure, "");
 }
 
-TEST_F(VideoExporterTest, ReplacesTheSourceItselfAndKeepsItsPermissions)
-{
+TEST_F(VideoExporterTest, ReplacesTheSourceItselfAndKeepsItsPermissions) {
     const QString source = out("own.mp4");
     ASSERT_TRUE(QFile::copy(fixture("plain.mp4"), source));
     ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0640), 0);
@@ -127,8 +117,7 @@ TEST_F(VideoExporterTest, ReplacesTheSourceItselfAndKeepsItsPermissions)
     EXPECT_TRUE(QFile::exists(out("fresh.mov")));
 }
 
-TEST_F(VideoExporterTest, ASourceCutShortEndsWithTheLibrarysMessage)
-{
+TEST_F(VideoExporterTest, ASourceCutShortEndsWithTheLibrarysMessage) {
     const auto edit = editOf(fixture("cut-short.mp4"), 2);
     writeFile(out("kept.mp4"), "old");
     const ExportResult result = exportTo(m_exporter, edit, out("kept.mp4"), true);
@@ -137,8 +126,7 @@ TEST_F(VideoExporterTest, ASourceCutShortEndsWithTheLibrarysMessage)
     EXPECT_TRUE(scratchFiles(folder()).isEmpty());
 }
 
-TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult)
-{
+TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult) {
     const auto edit = editOf(fixture("plain.mp4"), 1);
     const AssetInfo good = Asset::probe(fixture("plain.mp4"));
     EXPECT_NO_THROW(VideoExporter::validate(good, *edit->composition()));
