@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Export benchmark: wall time and peak memory of kivara-retime --speed 2 next to
+# the ffmpeg command lines people use for the same job, on two generated clips.
+#
+#   a  kivara-retime --speed 2 --pitch keep
+#   b  ffmpeg, re-encoding: setpts=PTS/2 + atempo=2, default libx264 and AAC
+#   c  ffmpeg, video copied: -itsscale 0.5, -c:v copy, rubberband=tempo=2, AAC
+#   d  ffmpeg -c copy (a plain remux: the cost of reading and writing the file)
+#
+# Needs only ffmpeg, ffprobe and /usr/bin/time (Debian package "time").
+# Run `bench/retime/run.sh --help` for the options.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+build_dir="$root/build"
+cache_dir="$here/.cache"
+runs=3
+quick=0
+clips=(short long)
+
+usage() {
+  cat <<EOF
+Usage: bench/retime/run.sh [--build-dir DIR] [--cache-dir DIR] [--runs N] [--quick]
+                           [--only short|long]
+
+Generates two test clips once (kept in the cache folder between runs):
+  short  60 s, 1920x1080 at 30 fps, H.264 (libx264 veryfast, CRF 23), AAC stereo 48 kHz
+  long   10 min, 640x360 at 30 fps, same codecs
+then times each recipe on each clip N times (median wall time, highest peak
+resident memory) and prints a table, the ratios a/b, a/c, a/d and the targets:
+a takes at most 0.75 of c's time on the short clip; a peaks under 100 MiB on both.
+
+  a  kivara-retime --speed 2 --pitch keep IN OUT
+  b  ffmpeg -i IN -filter_complex "[0:v]setpts=PTS/2[v];[0:a]atempo=2[a]"
+            -map "[v]" -map "[a]" -c:v libx264 -c:a aac OUT
+  c  ffmpeg -itsscale 0.5 -i IN -map 0:v -map 0:a -c:v copy
+            -filter:a rubberband=tempo=2 -c:a aac OUT
+  d  ffmpeg -i IN -map 0 -c copy OUT
+
+Options:
+  --build-dir DIR   CMake build folder holding tools/kivara-retime (default: build/
+                    in the repository); the tool is built there if it is missing
+  --cache-dir DIR   where the generated clips are kept (default: bench/retime/.cache)
+  --runs N          runs of each recipe on each clip (default: 3)
+  --quick           skip recipe b on the long clip (its re-encode takes minutes)
+  --only CLIP       run only the short or only the long clip
+  -h, --help        show this help
+
+Exits non-zero if a recipe fails or writes a file that does not check out; the
+targets being missed is reported but is not a failure of the script.
+EOF
+}
+
+die() { echo "run.sh: $*" >&2; exit 2; }
+
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; shift 2 ;;
+    --build-dir=*) build_dir=${1#*=}; shift ;;
+    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; shift 2 ;;
+    --cache-dir=*) cache_dir=${1#*=}; shift ;;
+    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
+    --runs=*) runs=${1#*=}; shift ;;
+    --quick) quick=1; shift ;;
+    --only) [[ $# -ge 2 ]] || die "--only needs short or long"; clips=("$2"); shift 2 ;;
+    --only=*) clips=("${1#*=}"); shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
+for c in "${clips[@]}"; do
+  [[ "$c" == short || "$c" == long ]] || die "--only takes short or long, not '$c'"
+done
+
+for tool in ffmpeg ffprobe; do
+  command -v "$tool" >/dev/null || die "$tool is not installed (Debian package ffmpeg; see scripts/install-deps)"
+done
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package time; run scripts/install-deps)"
+
+retime="$build_dir/tools/kivara-retime"
+if [[ ! -x "$retime" ]]; then
+  [[ -f "$build_dir/CMakeCache.txt" ]] || die "$build_dir is not a configured CMake build folder"
+  echo "Building kivara-retime in $build_dir ..."
+  cmake --build "$build_dir" --target kivara-retime -j"$(nproc)" >/dev/null \
+    || die "building kivara-retime failed: run 'cmake --build $build_dir --target kivara-retime' to see why"
+  [[ -x "$retime" ]] || die "the build did not produce $retime"
+fi
+
+ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
+
+# ---------------------------------------------------------------- test clips
+
+# Stereo programme the stretcher has to work on: a beeping tone and pink noise on
+# the left, a pulsing tone and brown noise on the right.
+audio_graph() {
+  local d=$1
+  echo "sine=f=220:beep_factor=3:r=48000:d=$d,volume=0.9[t1];" \
+       "anoisesrc=c=pink:a=0.12:r=48000:d=$d:seed=3[n1];" \
+       "[t1][n1]amix=inputs=2:normalize=0[l];" \
+       "sine=f=331:r=48000:d=$d,volume=0.6,tremolo=f=2:d=0.7[t2];" \
+       "anoisesrc=c=brown:a=0.15:r=48000:d=$d:seed=7[n2];" \
+       "[t2][n2]amix=inputs=2:normalize=0[r];" \
+       "[l][r]join=inputs=2:channel_layout=stereo[a]" | tr -d ' '
+}
+
+# The file name carries the recipe's version: change the recipe, bump it.
+clip_path() { echo "$cache_dir/$1-v1.mp4"; }
+clip_seconds() { [[ $1 == short ]] && echo 60 || echo 600; }
+clip_label() { [[ $1 == short ]] && echo "60 s 1080p30" || echo "10 min 360p30"; }
+
+make_clip() {
+  local name=$1 path size d
+  path=$(clip_path "$name")
+  [[ -s "$path" ]] && return 0
+  d=$(clip_seconds "$name")
+  [[ $name == short ]] && size=1920x1080 || size=640x360
+  mkdir -p "$cache_dir"
+  echo "Generating the $(clip_label "$name") clip into $path (once) ..."
+  # Written under a temporary name and moved into place, so an interrupted run
+  # leaves no half clip behind for the next one.
+  "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=30:d=$d" -filter_complex "$(audio_graph "$d")" \
+    -map 0:v -map "[a]" -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
+    -c:a aac -b:a 160k -ar 48000 -movflags +faststart -f mp4 "$path.part" \
+    || { rm -f "$path.part"; die "generating $path failed"; }
+  mv "$path.part" "$path"
+}
+
+# ---------------------------------------------------------------- the recipes
+
+recipes=(a b c d)
+recipe_label() {
+  case $1 in
+    a) echo "kivara-retime" ;;
+    b) echo "ffmpeg re-encode" ;;
+    c) echo "ffmpeg copy+rubberband" ;;
+    d) echo "ffmpeg remux" ;;
+  esac
+}
+
+recipe_cmd() { # recipe input output -> fills the array cmd
+  local in=$2 out=$3
+  case $1 in
+    a) cmd=("$retime" --speed 2 --pitch keep "$in" "$out") ;;
+    b) cmd=("${ff[@]}" -i "$in" -filter_complex "[0:v]setpts=PTS/2[v];[0:a]atempo=2[a]"
+            -map "[v]" -map "[a]" -c:v libx264 -c:a aac "$out") ;;
+    c) cmd=("${ff[@]}" -itsscale 0.5 -i "$in" -map 0:v -map 0:a -c:v copy
+            -filter:a rubberband=tempo=2 -c:a aac "$out") ;;
+    d) cmd=("${ff[@]}" -i "$in" -map 0 -c copy "$out") ;;
+  esac
+}
+
+# A result checks out when ffprobe reads a video and an audio stream from it and
+# it lasts as long as it should (half the input, or all of it for the remux).
+check_output() {
+  local out=$1 want=$2 info dur
+  [[ -s "$out" ]] || { echo "no output file was written"; return 1; }
+  info=$(ffprobe -v error -show_entries stream=codec_type -show_entries format=duration \
+           -of default=nw=1:nk=1 "$out" 2>&1) || { echo "ffprobe cannot read it: $info"; return 1; }
+  grep -qx video <<<"$info" || { echo "it has no video stream"; return 1; }
+  grep -qx audio <<<"$info" || { echo "it has no audio stream"; return 1; }
+  dur=$(grep -E '^[0-9.]+$' <<<"$info" | tail -n 1)
+  [[ -n "$dur" ]] || { echo "it has no duration"; return 1; }
+  awk -v d="$dur" -v w="$want" 'BEGIN { exit !(d > w - 0.5 && d < w + 0.5) }' \
+    || { echo "it lasts ${dur} s instead of ${want} s"; return 1; }
+}
+
+# /usr/bin/time -v report -> "wall_s user_s sys_s maxrss_kib"
+parse_time_report() {
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ {
+      n = split($2, p, ":"); w = 0
+      for (i = 1; i <= n; i++) w = w * 60 + p[i]
+    }
+    /User time \(seconds\)/   { u = $2 }
+    /System time \(seconds\)/ { s = $2 }
+    /Maximum resident set size/ { m = $2 }
+    END { printf "%.2f %.2f %.2f %d\n", w, u, s, m }' "$1"
+}
+
+median() { # numbers on stdin
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) exit 1
+    if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kivara-retime-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+declare -A wall mib cpu
+
+run_recipe() { # clip recipe
+  local clip=$1 r=$2 in want i out report walls=() rss=() cpus=() w u s m why
+  in=$(clip_path "$clip")
+  want=$(clip_seconds "$clip")
+  [[ $r == d ]] || want=$((want / 2))
+  for ((i = 1; i <= runs; i++)); do
+    out="$work/$clip-$r-$i.mp4"
+    report="$work/time.txt"
+    recipe_cmd "$r" "$in" "$out"
+    printf '  %-6s %s (%s) run %d/%d ...\n' "$clip" "$r" "$(recipe_label "$r")" "$i" "$runs" >&2
+    if ! /usr/bin/time -v -o "$report" "${cmd[@]}" >"$work/log.txt" 2>&1; then
+      echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip:" >&2
+      printf '  %q' "${cmd[@]}" >&2; echo >&2
+      tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2
+      grep -E 'Exit status|Command terminated' "$report" | sed 's/^/  | /' >&2 || true
+      exit 1
+    fi
+    if ! why=$(check_output "$out" "$want"); then
+      echo "run.sh: recipe $r ($(recipe_label "$r")) wrote a bad file on the $clip clip: $why" >&2
+      exit 1
+    fi
+    rm -f "$out"
+    read -r w u s m < <(parse_time_report "$report")
+    walls+=("$w")
+    rss+=("$m")
+    cpus+=("$(awk -v w="$w" -v u="$u" -v s="$s" 'BEGIN { printf "%.0f", (w > 0 ? 100 * (u + s) / w : 0) }')")
+  done
+  wall[$clip.$r]=$(printf '%s\n' "${walls[@]}" | median)
+  mib[$clip.$r]=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
+  cpu[$clip.$r]=$(printf '%s\n' "${cpus[@]}" | median)
+}
+
+# ---------------------------------------------------------------- the run
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'),"\
+     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
+echo "kivara-retime: $retime (source at $(git -C "$root" describe --always --dirty 2>/dev/null || echo 'unknown commit'))"
+load=$(cut -d' ' -f1 /proc/loadavg)
+echo "Load average before the run: $load"
+if awk -v l="$load" 'BEGIN { exit !(l > 0.5) }'; then
+  echo "  (something else is running: the times will be noisy and may run long)"
+fi
+echo "ffmpeg $(ffmpeg -hide_banner -version | head -n 1 | awk '{ print $3 }'); $runs run(s) each," \
+     "median wall time, highest peak RSS"
+for clip in "${clips[@]}"; do make_clip "$clip"; done
+
+for clip in "${clips[@]}"; do
+  for r in "${recipes[@]}"; do
+    if [[ $quick == 1 && $clip == long && $r == b ]]; then continue; fi
+    run_recipe "$clip" "$r"
+  done
+done
+
+echo
+printf '%-15s %-26s %8s %9s %7s\n' clip recipe "wall s" "peak MiB" "cpu %"
+printf '%-15s %-26s %8s %9s %7s\n' --------------- -------------------------- -------- --------- -------
+for clip in "${clips[@]}"; do
+  for r in "${recipes[@]}"; do
+    [[ -n "${wall[$clip.$r]:-}" ]] || { printf '%-15s %-26s %8s %9s %7s\n' "$(clip_label "$clip")" \
+      "$r $(recipe_label "$r")" skipped - -; continue; }
+    printf '%-15s %-26s %8.2f %9.1f %7s\n' "$(clip_label "$clip")" "$r $(recipe_label "$r")" \
+      "${wall[$clip.$r]}" "${mib[$clip.$r]}" "${cpu[$clip.$r]}"
+  done
+done
+echo "(cpu % = user + system time over wall time; 200 means both cores busy throughout)"
+
+ratio() { # clip recipe
+  local x=${wall[$1.$2]:-}
+  [[ -n "$x" ]] || { echo "n/a"; return; }
+  awk -v a="${wall[$1.a]}" -v x="$x" 'BEGIN { if (x > 0) printf "%.2f", a / x; else print "n/a" }'
+}
+
+echo
+printf '%-15s %6s %6s %6s\n' clip a/b a/c a/d
+for clip in "${clips[@]}"; do
+  printf '%-15s %6s %6s %6s\n' "$(clip_label "$clip")" "$(ratio "$clip" b)" "$(ratio "$clip" c)" "$(ratio "$clip" d)"
+done
+
+echo
+met=1
+if [[ -n "${wall[short.a]:-}" ]]; then
+  ac=$(ratio short c)
+  if awk -v r="$ac" 'BEGIN { exit !(r <= 0.75) }'; then
+    echo "target met:    a/c on the 60 s clip is $ac (at most 0.75)"
+  else
+    need=$(awk -v a="${wall[short.a]}" -v c="${wall[short.c]}" 'BEGIN { printf "%.2f s (%.0f%%)", a - 0.75 * c, 100 * (a - 0.75 * c) / a }')
+    echo "target missed: a/c on the 60 s clip is $ac (at most 0.75); a is $need too slow"
+    met=0
+  fi
+else
+  echo "not measured:  the speed target (a/c at most 0.75) is set on the 60 s clip"
+  met=partial
+fi
+for clip in "${clips[@]}"; do
+  m=${mib[$clip.a]}
+  if awk -v m="$m" 'BEGIN { exit !(m < 100) }'; then
+    echo "target met:    a peaks at $m MiB on the $(clip_label "$clip") clip (under 100)"
+  else
+    echo "target missed: a peaks at $m MiB on the $(clip_label "$clip") clip (under 100)"
+    met=0
+  fi
+done
+# With --only, the memory target is measured on one of its two clips.
+[[ ${#clips[@]} -eq 2 || $met != 1 ]] || met=partial
+case $met in
+  1) echo "All targets met." ;;
+  partial) echo "The targets measured here are met." ;;
+  *) echo "Some targets missed." ;;
+esac
