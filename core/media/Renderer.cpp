@@ -216,9 +216,11 @@ private:
         else
             setUpVideoEncoder(in, fps);
         writeDisplayMatrix(m_videoTrack->preferredTransform, m_videoOut);
-        for (auto type :
-             {AV_PKT_DATA_MASTERING_DISPLAY_METADATA, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, AV_PKT_DATA_DOVI_CONF})
-            copyStreamSideData(in, m_videoOut, type);
+        copyStreamSideData(in, m_videoOut, AV_PKT_DATA_MASTERING_DISPLAY_METADATA);
+        copyStreamSideData(in, m_videoOut, AV_PKT_DATA_CONTENT_LIGHT_LEVEL);
+        // A Dolby Vision configuration describes the copied bitstream only.
+        if (m_copyVideo)
+            copyStreamSideData(in, m_videoOut, AV_PKT_DATA_DOVI_CONF);
         if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
             av_dict_set(&m_videoOut->metadata, "language", lang->value, 0);
     }

@@ -1,0 +1,56 @@
+#include "media/AudioRetimer.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace {
+
+// Feeds `frames` frames of a 440 Hz stereo tone in uneven blocks and returns what comes out.
+AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames) {
+    constexpr int rate = 48000;
+    AudioRetimer retimer(rate, 2, scale, algorithm);
+    std::vector<float> tone(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        tone[std::size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+    AudioRetimer::Planes out;
+    int offset = 0;
+    for (int block = 1; offset < frames; block = block * 3 % 5000 + 1) {
+        const int n = std::min(block, frames - offset);
+        const float* planes[] = {tone.data() + offset, tone.data() + offset};
+        retimer.process(planes, n, out);
+        offset += n;
+    }
+    retimer.finish(out);
+    return out;
+}
+
+} // namespace
+
+TEST(AudioRetimer, YieldsExactlyTheRetimedNumberOfFrames) {
+    const struct {
+        TimeScale scale;
+        int frames;
+        std::size_t expected;
+    } cases[] = {
+        {{1, 2}, 48000, 24000}, {{2, 1}, 48001, 96002}, {{100, 123}, 48000, 39024}, // 48000 / 1.23 = 39024.4
+        {{4, 1}, 1000, 4000},   {{1, 4}, 1003, 251},    {{2, 3}, 7, 5},
+    };
+    for (TimePitchAlgorithm algorithm : {TimePitchAlgorithm::Spectral, TimePitchAlgorithm::Varispeed}) {
+        for (const auto& c : cases) {
+            const AudioRetimer::Planes out = retime(c.scale, algorithm, c.frames);
+            ASSERT_EQ(out.size(), 2u);
+            EXPECT_EQ(out[0].size(), c.expected) << c.scale.num << "/" << c.scale.den << " of " << c.frames;
+            EXPECT_EQ(out[1].size(), c.expected);
+        }
+    }
+}
+
+TEST(AudioRetimer, ChannelsStretchedApartStayIdenticalWhenTheirInputIs) {
+    const AudioRetimer::Planes out = retime({1, 2}, TimePitchAlgorithm::Spectral, 96000);
+    EXPECT_EQ(out[0], out[1]);
+    double energy = 0;
+    for (float s : out[0])
+        energy += double(s) * s;
+    EXPECT_GT(energy / double(out[0].size()), 0.1) << "the tone is still there";
+}
