@@ -10,6 +10,7 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <stdexcept>
@@ -273,6 +274,7 @@ void Player::applyPlaybackSettings(const PlayerItem& item) {
 }
 
 void Player::openFile() {
+    m_lastReported.reset();
     m_entryId = 0;
     m_fileLoaded = false;
     m_openPending = m_needsVideoOutput && !m_videoOutputAttached;
@@ -336,7 +338,8 @@ CMTime Player::currentTime() const {
     if (!m_fileLoaded ||
         mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
         !std::isfinite(position))
-        position = 0;
+        return CMTime::zero();
+    m_lastReported = Reported{position, std::chrono::steady_clock::now()};
     return std::min(itemTime(position), itemDuration());
 }
 
@@ -359,8 +362,19 @@ void Player::seekToZero() {
 
 void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion) {
     m_startAtZeroPending = false;
+    const bool mpvSettled = !(m_seek && m_seek->sent);
     finishSeek(false);
     const double target = std::max(sourceSeconds, 0.0);
+    const bool stay = exact && mpvSettled && m_fileLoaded && canStayAt(target);
+    m_lastReported.reset();
+    if (stay) {
+        // mpv would decode from the last key frame and stall the sound only to show the frame it
+        // shows now. A new speed of the same file simply plays on from here instead.
+        m_positionOverride.reset();
+        complete(std::move(completion), true);
+        emit positionChanged();
+        return;
+    }
     m_seek = PendingSeek{m_nextSeekId++, target, exact, std::move(completion)};
     m_positionOverride = target;
     // A file still opening takes the seek once it is loaded.
@@ -414,6 +428,23 @@ double Player::sourceSeconds(const CMTime& itemTime) const {
 
 CMTime Player::itemTime(double sourceSeconds) const {
     return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
+}
+
+bool Player::canStayAt(double sourceSeconds) const {
+    // mpv's exact seek shows the first frame that starts at most 5 ms before its target.
+    constexpr double frameSlack = 0.005;
+    // Within this time of reading the position a caller still means "here" by it.
+    constexpr auto readingLag = std::chrono::milliseconds(500);
+    double position = 0;
+    if (mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
+        !std::isfinite(position) || flag(MpvName::eofReached))
+        return false;
+    if (std::abs(position - sourceSeconds) < frameSlack)
+        return true;
+    // Playback went on between reading the position and seeking to it.
+    return m_lastReported && std::abs(m_lastReported->sourceSeconds - sourceSeconds) < frameSlack &&
+           position >= m_lastReported->sourceSeconds &&
+           std::chrono::steady_clock::now() - m_lastReported->at < readingLag;
 }
 
 bool Player::flag(const char* name) const {

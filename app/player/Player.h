@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,7 +68,9 @@ public:
 
     // Moves to exactly `time` (zero tolerance): the picture shows the first frame that starts at
     // or after it (mpv allows 5 ms). `completion` runs later on the GUI thread, once: true when
-    // that frame is ready, false when a newer seek, a new item or a failure came first.
+    // that frame is ready, false when a newer seek, a new item or a failure came first. A seek to
+    // the frame already showing finishes at once without disturbing playback, which is what makes
+    // a new speed of the same file show immediately.
     void seek(CMTime time, std::function<void(bool finished)> completion);
     // Back to the start with mpv's default precision.
     void seekToZero();
@@ -120,6 +123,9 @@ private:
 
     double sourceSeconds(const CMTime& itemTime) const;
     CMTime itemTime(double sourceSeconds) const;
+    // Whether an exact seek to `sourceSeconds` can be left out: mpv shows that frame now, or has
+    // only played on from the position just reported to the caller who now seeks to it.
+    bool canStayAt(double sourceSeconds) const;
     bool flag(const char* name) const;
 
     MpvHandle m_handle;
@@ -146,4 +152,11 @@ private:
     std::optional<double> m_positionOverride;
     bool m_startAtZeroPending = false;
     double m_lastRate = 0;
+    // The last position currentTime read from mpv, in source seconds, and when; cleared by seeks
+    // and new files.
+    struct Reported {
+        double sourceSeconds = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    mutable std::optional<Reported> m_lastReported;
 };
