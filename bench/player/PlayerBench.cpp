@@ -8,6 +8,7 @@
 //     paused, the frame the seek draws (none when the seek did not move).
 // Same-file replacements change the speed in place; for comparison, the same clip under another
 // name is opened afresh. Run it in an X server (xvfb-run works).
+#include "BlockingWait.h"
 #include "EditedVideo.h"
 #include "Player.h"
 #include "PlayerView.h"
@@ -41,10 +42,10 @@ struct Sample {
 };
 
 std::vector<PlayerItem> itemsFor(const QString& path) {
-    const std::shared_ptr<VideoSource> source = QCoro::waitFor(VideoSource::load(QUrl::fromLocalFile(path)));
+    const std::shared_ptr<VideoSource> source = blockingWait(VideoSource::load(QUrl::fromLocalFile(path)));
     std::vector<PlayerItem> items;
     for (double speed : presets)
-        items.push_back(QCoro::waitFor(source->edit(Speed(speed), true))->playerItem());
+        items.push_back(blockingWait(source->edit(Speed(speed), true))->playerItem());
     return items;
 }
 

@@ -204,3 +204,51 @@ TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts mpv's playback restarts (one per seek carried out) from a second client of the same
+// mpv, which sees every event without taking any from the player.
+class RestartCounter {
+public:
+    explicit RestartCounter(const Player& player)
+        : m_client(mpv_create_client(player.handle().get(), "restart-counter"), mpv_destroy) {}
+
+    int count() {
+        for (;;) {
+            const mpv_event* event = mpv_wait_event(m_client.get(), 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                return m_count;
+            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART)
+                ++m_count;
+        }
+    }
+
+private:
+    std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> m_client;
+    int m_count = 0;
+};
+
+TEST(PlayerReplace, TheSameMomentAtAnotherSpeedNeedsNoSeek) {
+    Player player(silentHeadless());
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
+    ASSERT_EQ(seekAndWait(player, 1.0), true);
+    RestartCounter restarts(player);
+
+    // What the editor does on a preset click: the new item, then the same moment of the source.
+    const PlayerItem twice = itemFor(playerFixture("tone.mp4"), 2, true);
+    player.replaceCurrentItem(twice);
+    ASSERT_EQ(seekAndWait(player, 0.5), true);
+    QTest::qWait(300);
+    EXPECT_EQ(restarts.count(), 0);
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 1.0, frameTolerance);
+    EXPECT_NEAR(player.currentTime().seconds(), 0.5, frameTolerance);
+    EXPECT_EQ(mpvDouble(player, MpvName::speed), 2);
+
+    // Anywhere else is a real seek.
+    ASSERT_EQ(seekAndWait(player, 0.7), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 2000));
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 1.4, frameTolerance);
+}
+
+} // namespace

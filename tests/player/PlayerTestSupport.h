@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockingWait.h"
 #include "EditedVideo.h"
 #include "Player.h"
 #include "VideoSource.h"
@@ -19,8 +20,8 @@ inline QString playerFixture(const char* name) {
 
 // The item the editor would make: the file loaded and checked by the core, then retimed.
 inline PlayerItem itemFor(const QString& path, double speed, bool preservePitch) {
-    const std::shared_ptr<VideoSource> source = QCoro::waitFor(VideoSource::load(QUrl::fromLocalFile(path)));
-    return QCoro::waitFor(source->edit(Speed(speed), preservePitch))->playerItem();
+    const std::shared_ptr<VideoSource> source = blockingWait(VideoSource::load(QUrl::fromLocalFile(path)));
+    return blockingWait(source->edit(Speed(speed), preservePitch))->playerItem();
 }
 
 // An item for a file the core never checked, such as one that cannot play.
