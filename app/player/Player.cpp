@@ -229,9 +229,9 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
         setStatus(ItemStatus::Unknown, {});
     } else {
         applyPlaybackSettings(*m_item);
-        // mpv's clock shows the old place until the new item's first seek is done.
-        m_positionOverride = 0;
         if (sameFile) {
+            // mpv's clock shows the old place until the new item's first seek is done.
+            m_positionOverride = 0;
             // Starting at zero is deferred to the next turn of the event loop: the usual caller
             // seeks right away, and one seek shows the new speed sooner than two.
             m_startAtZeroPending = true;

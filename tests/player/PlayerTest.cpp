@@ -85,7 +85,15 @@ TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes) {
 TEST(PlayerRate, PlaysAndStopsByItselfAtTheEndOfTheItem) {
     Player player(silentHeadless());
     QSignalSpy rates(&player, &Player::rateChanged);
+    // A new item plays from its start, and its time runs without any seek.
     player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 4, true));
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentTime().seconds() > 0.1; }, 5000));
+    EXPECT_NEAR(player.currentTime().seconds() * 4, mpvDouble(player, MpvName::timePos), 0.05);
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rates.size() == 2; }, 5000));
+    rates.clear();
+
     ASSERT_EQ(seekAndWait(player, 0.7), true);
     EXPECT_EQ(player.rate(), 0);
 
