@@ -1,18 +1,27 @@
 // kivara-gallery: every control of Kivara's look in every state, on the window background, so
-// that a person can check them by eye. `kivara-gallery --grab FILE` saves a picture and quits.
+// that a person can check them by eye. `kivara-gallery --grab FILE` saves a picture and quits;
+// `kivara-gallery VIDEO` also plays VIDEO in the preview player, retimed at 2× with its pitch kept.
 
+#include "BlockingWait.h"
 #include "DropView.h"
+#include "EditedVideo.h"
+#include "Player.h"
+#include "PlayerView.h"
 #include "StrelStyle.h"
+#include "VideoSource.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <optional>
 
 namespace {
@@ -151,6 +160,24 @@ QWidget* sliders() {
     return box;
 }
 
+// The preview player playing `path` at 2× with its pitch kept, or why it cannot.
+QWidget* preview(const QString& path, QObject* owner) {
+    try {
+        const auto source =
+            blockingWait(VideoSource::load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())));
+        const auto edit = blockingWait(source->edit(Speed(2), true));
+        auto* player = new Player({}, owner);
+        auto* view = new PlayerView;
+        view->setMinimumHeight(300);
+        view->setPlayer(player);
+        player->replaceCurrentItem(edit->playerItem());
+        player->play();
+        return view;
+    } catch (const std::exception& error) {
+        return caption(QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -164,6 +191,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption grab(
         QStringLiteral("grab"), QStringLiteral("Save a picture to <file> and quit."), QStringLiteral("file"));
     parser.addOption(grab);
+    parser.addPositionalArgument(QStringLiteral("video"), QStringLiteral("Also play this video, at 2×."),
+                                 QStringLiteral("[VIDEO]"));
     parser.process(application);
 
     auto* window = new DropView;
@@ -188,7 +217,11 @@ int main(int argc, char* argv[]) {
     root->addWidget(presetRows());
     root->addWidget(sliders());
     root->addWidget(drops);
-    root->addStretch(1);
+    if (parser.positionalArguments().isEmpty()) {
+        root->addStretch(1);
+    } else {
+        root->addWidget(preview(parser.positionalArguments().constFirst(), window), 1);
+    }
     window->resize(820, 770);
     window->show();
     // Focus given as the Tab key would give it. Without a window manager the window may never
