@@ -47,7 +47,8 @@ public:
     Q_ENUM(ItemStatus)
 
     // Sets LC_NUMERIC to "C" for the whole process, as libmpv requires: make the player after the
-    // QApplication, which sets the locale from the environment.
+    // QApplication, which sets the locale from the environment. Throws std::runtime_error with
+    // mpv's message when mpv cannot start.
     explicit Player(PlayerOptions options = {}, QObject* parent = nullptr);
     ~Player() override;
 
@@ -69,8 +70,9 @@ public:
     // Moves to exactly `time` (zero tolerance): the picture shows the first frame that starts at
     // or after it (mpv allows 5 ms). `completion` runs later on the GUI thread, once: true when
     // that frame is ready, false when a newer seek, a new item or a failure came first. A seek to
-    // the frame already showing finishes at once without disturbing playback, which is what makes
-    // a new speed of the same file show immediately.
+    // the frame already showing, or to the position currentTime gave less than half a second ago
+    // while playback went on, finishes at once and playback simply goes on: that is what makes a
+    // new speed of the same file show immediately.
     void seek(CMTime time, std::function<void(bool finished)> completion);
     // Back to the start with mpv's default precision.
     void seekToZero();
