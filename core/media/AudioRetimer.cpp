@@ -7,99 +7,146 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// Runs one job per channel: channel 0 on the calling thread, the others on helper threads that live
-// as long as the pool. The stretcher treats channels independently, so this changes no sample.
-class ChannelPool {
+constexpr int blockFrames = 8192;
+// Blocks waiting per channel: enough to keep a stretcher busy, little enough to keep memory flat.
+constexpr std::size_t maxQueuedBlocks = 8;
+
+// Stretches one channel on a thread of its own. Channels never wait for each other: the caller hands
+// each its blocks and takes whatever output is ready, so a channel that falls behind for a moment
+// (its core was busy encoding) catches up without stalling the rest.
+class ChannelStretcher {
 public:
-    explicit ChannelPool(int channels) {
-        for (int i = 1; i < channels; ++i)
-            m_helpers.emplace_back([this, i] { helperLoop(i); });
+    ChannelStretcher(int sampleRate, double ratio) {
+        using RB = RubberBand::RubberBandStretcher;
+        const RB::Options options = RB::OptionProcessRealTime | RB::OptionEngineFaster;
+        m_stretcher = std::make_unique<RB>(std::size_t(sampleRate), 1, options, ratio, 1.0);
+        m_stretcher->setMaxProcessSize(blockFrames);
+        m_toDiscard = int(m_stretcher->getStartDelay());
+        // Silence ahead of the first sample, whose output is then dropped with the start delay, lets
+        // the first real sample come out on time.
+        m_inbox.emplace_back(m_stretcher->getPreferredStartPad(), 0.0f);
+        m_thread = std::thread([this] { run(); });
     }
 
-    ~ChannelPool() {
+    ~ChannelStretcher() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        m_wake.notify_all();
-        for (std::thread& t : m_helpers)
-            t.join();
+        m_changed.notify_all();
+        m_thread.join();
     }
 
-    void run(const std::function<void(int)>& job) {
-        if (m_helpers.empty()) {
-            job(0);
-            return;
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_job = &job;
-            m_remaining = int(m_helpers.size());
-            m_error = nullptr;
-            ++m_round;
-        }
-        m_wake.notify_all();
-        std::exception_ptr ownError;
-        try {
-            job(0);
-        } catch (...) {
-            ownError = std::current_exception();
-        }
+    // Queues a block, waiting while too many are queued already.
+    void push(const float* samples, int frames) {
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_remaining == 0; });
-        m_job = nullptr;
-        if (ownError)
-            std::rethrow_exception(ownError);
+        m_changed.wait(lock, [&] { return m_inbox.size() < maxQueuedBlocks || m_error; });
+        rethrowLocked();
+        m_inbox.emplace_back(samples, samples + frames);
+        m_changed.notify_all();
+    }
+
+    // Marks the end of the input and waits until every sample has been stretched. The end travels as
+    // an empty block of its own, so every channel ends the same way however the threads were timed.
+    void finish() {
+        std::unique_lock lock(m_mutex);
+        m_inbox.emplace_back();
+        m_final = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done || m_error; });
+        rethrowLocked();
+    }
+
+    // Moves the output produced so far to the end of `out`.
+    void take(std::vector<float>& out) {
+        std::lock_guard lock(m_mutex);
+        rethrowLocked();
+        out.insert(out.end(), m_outbox.begin(), m_outbox.end());
+        m_outbox.clear();
+    }
+
+private:
+    void rethrowLocked() {
         if (m_error)
             std::rethrow_exception(m_error);
     }
 
-private:
-    void helperLoop(int channel) {
-        std::uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* job = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });
-                if (m_stopping)
+    void run() {
+        try {
+            for (;;) {
+                std::vector<float> block;
+                bool last = false;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [&] { return m_stopping || !m_inbox.empty(); });
+                    if (m_stopping)
+                        return;
+                    if (m_inbox.empty())
+                        continue;
+                    block = std::move(m_inbox.front());
+                    m_inbox.pop_front();
+                    last = m_final && m_inbox.empty();
+                    m_changed.notify_all();
+                }
+                stretch(block, last);
+                if (last) {
+                    std::lock_guard lock(m_mutex);
+                    m_done = true;
+                    m_changed.notify_all();
                     return;
-                seen = m_round;
-                job = m_job;
+                }
             }
-            std::exception_ptr error;
-            try {
-                (*job)(channel);
-            } catch (...) {
-                error = std::current_exception();
-            }
+        } catch (...) {
             std::lock_guard lock(m_mutex);
-            if (error && !m_error)
-                m_error = error;
-            if (--m_remaining == 0)
-                m_done.notify_all();
+            m_error = std::current_exception();
+            m_changed.notify_all();
         }
     }
 
-    std::vector<std::thread> m_helpers;
+    void stretch(const std::vector<float>& block, bool last) {
+        std::size_t offset = 0;
+        do {
+            const std::size_t n = std::min(block.size() - offset, std::size_t(blockFrames));
+            const float* p = block.data() + offset;
+            m_stretcher->process(&p, n, last && offset + n >= block.size());
+            retrieve();
+            offset += n;
+        } while (offset < block.size());
+    }
+
+    void retrieve() {
+        for (int avail = m_stretcher->available(); avail > 0; avail = m_stretcher->available()) {
+            m_scratch.resize(std::size_t(avail));
+            float* p = m_scratch.data();
+            const int got = int(m_stretcher->retrieve(&p, std::size_t(avail)));
+            const int skip = std::min(got, m_toDiscard);
+            m_toDiscard -= skip;
+            std::lock_guard lock(m_mutex);
+            m_outbox.insert(m_outbox.end(), m_scratch.begin() + skip, m_scratch.begin() + got);
+        }
+    }
+
+    std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
+    int m_toDiscard = 0;
+    std::vector<float> m_scratch;
+
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    const std::function<void(int)>* m_job = nullptr;
-    std::uint64_t m_round = 0;
-    int m_remaining = 0;
+    std::condition_variable m_changed;
+    std::deque<std::vector<float>> m_inbox;
+    std::vector<float> m_outbox;
+    bool m_final = false;
+    bool m_done = false;
     bool m_stopping = false;
     std::exception_ptr m_error;
+    std::thread m_thread; // last: starts once everything above exists
 };
-
-constexpr int blockFrames = 4096;
 
 } // namespace
 
@@ -112,75 +159,36 @@ public:
 
 class AudioRetimer::Stretch : public AudioRetimer::Engine {
 public:
-    Stretch(int sampleRate, int channels, double ratio)
-        : m_pool(channels) {
-        using RB = RubberBand::RubberBandStretcher;
-        const RB::Options options =
-            RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionPitchHighQuality;
-        for (int c = 0; c < channels; ++c) {
-            auto& ch = m_channels.emplace_back();
-            ch.stretcher = std::make_unique<RB>(std::size_t(sampleRate), 1, options, ratio, 1.0);
-            ch.stretcher->setMaxProcessSize(blockFrames);
-            ch.toDiscard = int(ch.stretcher->getStartDelay());
-        }
-        // Priming with silence lets the first real sample come out on time once the delay is dropped.
-        const int pad = int(m_channels.front().stretcher->getPreferredStartPad());
-        m_startPad = pad;
+    Stretch(int sampleRate, int channels, double ratio) {
+        // One mono stretcher per channel gives the same samples as one stretcher that keeps its
+        // channels apart, and lets the channels use every core.
+        for (int c = 0; c < channels; ++c)
+            m_channels.push_back(std::make_unique<ChannelStretcher>(sampleRate, ratio));
+        m_gathered.resize(std::size_t(channels));
     }
 
     void process(const float* const* planes, int frames, bool final, Planes& out) override {
         out.resize(m_channels.size());
-        m_pool.run([&](int c) { processChannel(c, planes ? planes[c] : nullptr, frames, final, out[c]); });
+        // Small decoder frames are gathered into larger blocks: fewer hand-overs between threads.
+        for (std::size_t c = 0; c < m_channels.size() && frames > 0; ++c)
+            m_gathered[c].insert(m_gathered[c].end(), planes[c], planes[c] + frames);
+        if (final || m_gathered.front().size() >= std::size_t(blockFrames)) {
+            for (std::size_t c = 0; c < m_channels.size(); ++c) {
+                if (!m_gathered[c].empty())
+                    m_channels[c]->push(m_gathered[c].data(), int(m_gathered[c].size()));
+                m_gathered[c].clear();
+            }
+        }
+        for (std::size_t c = 0; c < m_channels.size(); ++c) {
+            if (final)
+                m_channels[c]->finish();
+            m_channels[c]->take(out[c]);
+        }
     }
 
 private:
-    struct Channel {
-        std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
-        int toDiscard = 0;
-        bool primed = false;
-        std::vector<float> scratch;
-    };
-
-    void processChannel(int c, const float* input, int frames, bool final, std::vector<float>& out) {
-        Channel& ch = m_channels[c];
-        if (!ch.primed) {
-            ch.primed = true;
-            std::vector<float> silence(std::size_t(std::min(m_startPad, blockFrames)), 0.0f);
-            for (int left = m_startPad; left > 0; left -= blockFrames) {
-                const float* p = silence.data();
-                ch.stretcher->process(&p, std::size_t(std::min(left, blockFrames)), false);
-                drain(ch, out);
-            }
-        }
-        int offset = 0;
-        do {
-            const int n = std::min(frames - offset, blockFrames);
-            const bool last = final && offset + n >= frames;
-            const float* p = input ? input + offset : nullptr;
-            ch.stretcher->process(&p, std::size_t(std::max(n, 0)), last);
-            drain(ch, out);
-            offset += n;
-        } while (offset < frames);
-        if (final) {
-            while (ch.stretcher->available() > 0)
-                drain(ch, out);
-        }
-    }
-
-    void drain(Channel& ch, std::vector<float>& out) {
-        for (int avail = ch.stretcher->available(); avail > 0; avail = ch.stretcher->available()) {
-            ch.scratch.resize(std::size_t(avail));
-            float* p = ch.scratch.data();
-            const int got = int(ch.stretcher->retrieve(&p, std::size_t(avail)));
-            const int skip = std::min(got, ch.toDiscard);
-            ch.toDiscard -= skip;
-            out.insert(out.end(), ch.scratch.begin() + skip, ch.scratch.begin() + got);
-        }
-    }
-
-    ChannelPool m_pool;
-    std::vector<Channel> m_channels;
-    int m_startPad = 0;
+    std::vector<std::unique_ptr<ChannelStretcher>> m_channels;
+    Planes m_gathered;
 };
 
 class AudioRetimer::Resample : public AudioRetimer::Engine {
