@@ -597,21 +597,35 @@ private:
             m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
                                                        m_request.algorithm);
             m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
+            // Decoders pad the last frame; the track's own end says where its sound really stops.
+            const CMTime end = m_audioTrack->sourceRange.end();
+            if (end.isNumeric())
+                m_audioFramesLeft =
+                    std::max<std::int64_t>(0, std::llround((end.seconds() - start) * enc->sample_rate));
         }
         const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
                              av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
         AudioRetimer::Planes out;
         if (matches) {
-            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data), frame->nb_samples,
-                               out);
+            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data),
+                               takeAudioFrames(frame->nb_samples), out);
         } else {
             convertAudio(frame);
             std::vector<const float*> planes;
             for (const auto& plane : m_convertedAudio)
                 planes.push_back(plane.data());
-            m_retimer->process(planes.data(), int(m_convertedAudio.front().size()), out);
+            m_retimer->process(planes.data(), takeAudioFrames(int(m_convertedAudio.front().size())), out);
         }
         queueAudio(out, false);
+    }
+
+    // How many of `available` decoded frames still belong to the track.
+    int takeAudioFrames(int available) {
+        if (m_audioFramesLeft < 0)
+            return available;
+        const int n = int(std::min<std::int64_t>(available, m_audioFramesLeft));
+        m_audioFramesLeft -= n;
+        return n;
     }
 
     void convertAudio(const AVFrame* frame) {
@@ -754,6 +768,7 @@ private:
     AudioRetimer::Planes m_pending;
     AudioRetimer::Planes m_convertedAudio;
     std::int64_t m_nextAudioPts = 0;
+    std::int64_t m_audioFramesLeft = -1; // unlimited until the track's end is known
 
     double m_videoSeconds = 0;
     double m_audioSeconds = 0;
