@@ -20,6 +20,7 @@ extern "C" {
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -510,14 +511,26 @@ private:
             if (m_lastVideoPts != AV_NOPTS_VALUE && frame->pts <= m_lastVideoPts)
                 return false;
             m_lastVideoPts = frame->pts;
+            if (frame->pkt_duration > 0)
+                m_frameDurations[frame->pts] =
+                    retimed(frame->pkt_duration, source, m_videoEncoder->time_base);
             return true;
         }
-        const double seconds = double(ts) * av_q2d(source) * double(m_scale.num) / double(m_scale.den);
-        const std::int64_t slot = std::llround(seconds * av_q2d(m_outputFrameRate));
+        // Each output slot shows the source frame that is on screen at that moment of the retimed
+        // timeline; frames that no slot falls on are dropped.
+        const double scale = double(m_scale.num) / double(m_scale.den);
+        const double fps = av_q2d(m_outputFrameRate);
+        const double shownFrom = double(ts) * av_q2d(source) * scale;
+        const double shownFor =
+            (frame->pkt_duration > 0 ? double(frame->pkt_duration) * av_q2d(source) : 1.0 / fps) * scale;
+        const auto slot = std::int64_t(std::ceil(shownFrom * fps - 1e-6));
         if (m_lastVideoPts != AV_NOPTS_VALUE && slot <= m_lastVideoPts)
+            return false;
+        if (double(slot) / fps >= shownFrom + shownFor - 1e-9)
             return false;
         m_lastVideoPts = slot;
         frame->pts = slot;
+        m_frameDurations[slot] = 1;
         return true;
     }
 
@@ -546,6 +559,12 @@ private:
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
                 return;
             check(ret);
+            // The encoder leaves durations out; without one the last frame would last no time at all.
+            if (const auto it = m_frameDurations.find(packet->pts); it != m_frameDurations.end()) {
+                if (packet->duration <= 0)
+                    packet->duration = it->second;
+                m_frameDurations.erase(it);
+            }
             av_packet_rescale_ts(packet.get(), m_videoEncoder->time_base, m_videoOut->time_base);
             packet->stream_index = m_videoOut->index;
             if (!m_mux.push(MuxItem{MuxItem::Kind::VideoPacket, std::move(packet), nullptr}))
@@ -758,6 +777,7 @@ private:
     ff::SwsPtr m_scaler;
     ff::FramePtr m_converted;
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
+    std::unordered_map<std::int64_t, std::int64_t> m_frameDurations; // by pts, until the packet is out
 
     AVStream* m_audioIn = nullptr;
     AVStream* m_audioOut = nullptr;

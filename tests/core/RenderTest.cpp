@@ -94,7 +94,8 @@ TEST_F(RenderTest, PhoneMovieKeepsCodecRotationAndMetadata) {
 TEST_F(RenderTest, TooFastForTheRateLimitIsReencodedAtTheSourceRate) {
     const QString file = render("fps60.mp4", 4);
     EXPECT_EQ(probeValue(file, "v", "avg_frame_rate"), "60/1");
-    EXPECT_NEAR(probeValue(file, "v", "nb_frames").toInt(), 30, 1);
+    EXPECT_EQ(probeValue(file, "v", "nb_frames"), "30") << "every 4th frame, none past the end";
+    EXPECT_DOUBLE_EQ(seconds(probeValue(file, "v", "duration")), 0.5);
     EXPECT_NE(videoPacketHashes(file), videoPacketHashes(fixture("fps60.mp4")));
 
     // At 2× the retimed rate is exactly the limit: copied.
