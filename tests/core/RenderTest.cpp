@@ -103,6 +103,15 @@ TEST_F(RenderTest, TooFastForTheRateLimitIsReencodedAtTheSourceRate) {
               videoPacketHashes(fixture("fps60.mp4")));
 }
 
+TEST_F(RenderTest, ACodecTheContainerCannotHoldIsReencodedFrameForFrame) {
+    const QString file = render("prores.mov", 1.5);
+    EXPECT_EQ(probeValue(file, "v", "codec_name"), "h264");
+    EXPECT_EQ(probeValue(file, "v", "pix_fmt"), "yuv422p10le") << "bit depth and chroma are kept";
+    EXPECT_EQ(probeValue(file, "v", "nb_frames"), "50");
+    EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), 2.0 / 1.5, 1e-3);
+    EXPECT_EQ(probeValue(file, "a", "codec_name"), "aac");
+}
+
 TEST_F(RenderTest, LateAudioStartsLateOnTheRetimedTimeline) {
     const QString file = render("late-audio.mov", 2);
     // 2 s into the source is 1 s into the result; the encoder's priming shows as a few ms early.
