@@ -1,6 +1,6 @@
 #include "Renderer.h"
 
-#include "AudioRetimer.h"
+#include "AudioPath.h"
 #include "BoundedQueue.h"
 #include "FFmpegPtr.h"
 #include "InputFile.h"
@@ -25,8 +25,6 @@ extern "C" {
 namespace {
 
 constexpr double maxRetimedFrameRate = 120.0;
-constexpr int aacBitRatePerChannel = 128000;
-constexpr int maxAacBitRate = 512000;
 
 // What travels to the muxing thread: a finished video packet, a block of retimed audio to encode, or
 // the end of one of the two streams.
@@ -104,20 +102,6 @@ void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
     matrix[8] = 1 << 30;
 }
 
-ff::CodecContextPtr openDecoder(const AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        throw MediaError(AVERROR_DECODER_NOT_FOUND);
-    ff::CodecContextPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx)
-        throw MediaError(AVERROR(ENOMEM));
-    check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
-    ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;
-    check(avcodec_open2(ctx.get(), codec, nullptr));
-    return ctx;
-}
-
 // One export: the input, the output and the threads between them.
 class RenderJob {
 public:
@@ -139,7 +123,9 @@ public:
         createOutput();
         setUpVideo();
         if (m_audioTrack)
-            setUpAudio();
+            m_audio =
+                std::make_unique<AudioPath>(m_input->streams[m_audioTrack->source.streamIndex], *m_audioTrack,
+                                            m_output.get(), m_scale, m_request.algorithm, m_control.cancel);
         writeHeader();
         runThreads();
         finishOutput();
@@ -333,62 +319,6 @@ private:
 
     // ---- audio --------------------------------------------------------------------------------
 
-    void setUpAudio() {
-        AVStream* in = m_input->streams[m_audioTrack->source.streamIndex];
-        m_audioIn = in;
-        m_audioDecoder = openDecoder(in);
-
-        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!aac)
-            throw MediaError(AVERROR_ENCODER_NOT_FOUND);
-        m_audioEncoder.reset(avcodec_alloc_context3(aac));
-        if (!m_audioEncoder)
-            throw MediaError(AVERROR(ENOMEM));
-        AVCodecContext* enc = m_audioEncoder.get();
-        enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        enc->sample_rate =
-            supportedRate(aac, in->codecpar->sample_rate > 0 ? in->codecpar->sample_rate : 48000);
-        const int channels = std::max(in->codecpar->ch_layout.nb_channels, 1);
-        if (in->codecpar->ch_layout.order == AV_CHANNEL_ORDER_NATIVE &&
-            layoutSupported(aac, in->codecpar->ch_layout))
-            check(av_channel_layout_copy(&enc->ch_layout, &in->codecpar->ch_layout));
-        else
-            av_channel_layout_default(&enc->ch_layout, std::min(channels, 8));
-        enc->bit_rate = std::min(aacBitRatePerChannel * enc->ch_layout.nb_channels, maxAacBitRate);
-        enc->time_base = AVRational{1, enc->sample_rate};
-        if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
-            enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        check(avcodec_open2(enc, aac, nullptr));
-
-        m_audioOut = avformat_new_stream(m_output.get(), nullptr);
-        if (!m_audioOut)
-            throw MediaError(AVERROR(ENOMEM));
-        check(avcodec_parameters_from_context(m_audioOut->codecpar, enc));
-        m_audioOut->time_base = enc->time_base;
-        if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
-            av_dict_set(&m_audioOut->metadata, "language", lang->value, 0);
-    }
-
-    static int supportedRate(const AVCodec* codec, int rate) {
-        if (!codec->supported_samplerates)
-            return rate;
-        for (const int* r = codec->supported_samplerates; *r; ++r) {
-            if (*r == rate)
-                return rate;
-        }
-        return 48000;
-    }
-
-    static bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout) {
-        if (!codec->ch_layouts)
-            return true;
-        for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
-            if (av_channel_layout_compare(l, &layout) == 0)
-                return true;
-        }
-        return false;
-    }
-
     // ---- threads ------------------------------------------------------------------------------
 
     void runThreads() {
@@ -574,129 +504,14 @@ private:
 
     // Decodes, retimes and cuts the audio into encoder-sized frames for the muxing thread.
     void audioLoop() {
-        ff::FramePtr frame = ff::makeFrame();
-        while (std::optional<ff::PacketPtr> packet = m_audioPackets.pop()) {
-            const int ret = avcodec_send_packet(m_audioDecoder.get(), packet->get());
-            if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
-                check(ret);
-            receiveAudioFrames(frame.get());
-        }
+        const AudioPath::FrameSink sink = [this](ff::FramePtr frame) {
+            return m_mux.push(MuxItem{MuxItem::Kind::AudioFrame, nullptr, std::move(frame)});
+        };
+        while (std::optional<ff::PacketPtr> packet = m_audioPackets.pop())
+            m_audio->decode(packet->get(), sink);
         throwIfCancelled();
-        check(avcodec_send_packet(m_audioDecoder.get(), nullptr));
-        receiveAudioFrames(frame.get());
-        if (m_retimer) {
-            AudioRetimer::Planes out;
-            m_retimer->finish(out);
-            queueAudio(out, true);
-        }
+        m_audio->finish(sink);
         m_mux.push(MuxItem{MuxItem::Kind::AudioEnd, nullptr, nullptr});
-    }
-
-    void receiveAudioFrames(AVFrame* frame) {
-        for (;;) {
-            const int ret = avcodec_receive_frame(m_audioDecoder.get(), frame);
-            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-                return;
-            check(ret);
-            retimeAudio(frame);
-            av_frame_unref(frame);
-            throwIfCancelled();
-        }
-    }
-
-    void retimeAudio(const AVFrame* frame) {
-        const AVCodecContext* enc = m_audioEncoder.get();
-        if (!m_retimer) {
-            // The first decoded sample fixes where the retimed audio starts.
-            const std::int64_t ts = frame->best_effort_timestamp;
-            const double start =
-                ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_audioIn->time_base));
-            m_nextAudioPts =
-                std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
-            m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
-                                                       m_request.algorithm);
-            m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
-            // Decoders pad the last frame; the track's own end says where its sound really stops.
-            const CMTime end = m_audioTrack->sourceRange.end();
-            if (end.isNumeric())
-                m_audioFramesLeft =
-                    std::max<std::int64_t>(0, std::llround((end.seconds() - start) * enc->sample_rate));
-        }
-        const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
-                             av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
-        AudioRetimer::Planes out;
-        if (matches) {
-            m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data),
-                               takeAudioFrames(frame->nb_samples), out);
-        } else {
-            convertAudio(frame);
-            std::vector<const float*> planes;
-            for (const auto& plane : m_convertedAudio)
-                planes.push_back(plane.data());
-            m_retimer->process(planes.data(), takeAudioFrames(int(m_convertedAudio.front().size())), out);
-        }
-        queueAudio(out, false);
-    }
-
-    // How many of `available` decoded frames still belong to the track.
-    int takeAudioFrames(int available) {
-        if (m_audioFramesLeft < 0)
-            return available;
-        const int n = int(std::min<std::int64_t>(available, m_audioFramesLeft));
-        m_audioFramesLeft -= n;
-        return n;
-    }
-
-    void convertAudio(const AVFrame* frame) {
-        const AVCodecContext* enc = m_audioEncoder.get();
-        if (!m_resampler) {
-            SwrContext* raw = nullptr;
-            // FFmpeg 5.1 declares the layouts non-const but only reads them.
-            check(swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&enc->ch_layout), AV_SAMPLE_FMT_FLTP,
-                                      enc->sample_rate, const_cast<AVChannelLayout*>(&frame->ch_layout),
-                                      AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr));
-            m_resampler.reset(raw);
-            check(swr_init(m_resampler.get()));
-        }
-        const int channels = enc->ch_layout.nb_channels;
-        const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
-        m_convertedAudio.assign(std::size_t(channels), std::vector<float>(std::size_t(std::max(room, 0))));
-        std::vector<std::uint8_t*> dst;
-        for (auto& plane : m_convertedAudio)
-            dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
-        const int got =
-            check(swr_convert(m_resampler.get(), dst.data(), room,
-                              const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
-        for (auto& plane : m_convertedAudio)
-            plane.resize(std::size_t(got));
-    }
-
-    void queueAudio(const AudioRetimer::Planes& out, bool final) {
-        const AVCodecContext* enc = m_audioEncoder.get();
-        const int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
-        for (std::size_t c = 0; c < m_pending.size(); ++c)
-            m_pending[c].insert(m_pending[c].end(), out[c].begin(), out[c].end());
-        std::size_t offset = 0;
-        const std::size_t available = m_pending.front().size();
-        while (available - offset >= std::size_t(frameSize) || (final && offset < available)) {
-            const int n = int(std::min<std::size_t>(std::size_t(frameSize), available - offset));
-            ff::FramePtr frame = ff::makeFrame();
-            frame->format = AV_SAMPLE_FMT_FLTP;
-            frame->nb_samples = n;
-            frame->sample_rate = enc->sample_rate;
-            check(av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout));
-            check(av_frame_get_buffer(frame.get(), 0));
-            for (std::size_t c = 0; c < m_pending.size(); ++c)
-                std::memcpy(frame->extended_data[c], m_pending[c].data() + offset,
-                            std::size_t(n) * sizeof(float));
-            frame->pts = m_nextAudioPts;
-            m_nextAudioPts += n;
-            offset += std::size_t(n);
-            if (!m_mux.push(MuxItem{MuxItem::Kind::AudioFrame, nullptr, std::move(frame)}))
-                return;
-        }
-        for (auto& plane : m_pending)
-            plane.erase(plane.begin(), plane.begin() + std::ptrdiff_t(offset));
     }
 
     // Writes everything in arrival order; the muxer's own interleaving puts the streams in step.
@@ -728,17 +543,7 @@ private:
     }
 
     void encodeAudio(AVFrame* frame) {
-        check(avcodec_send_frame(m_audioEncoder.get(), frame));
-        ff::PacketPtr packet = ff::makePacket();
-        for (;;) {
-            const int ret = avcodec_receive_packet(m_audioEncoder.get(), packet.get());
-            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-                return;
-            check(ret);
-            av_packet_rescale_ts(packet.get(), m_audioEncoder->time_base, m_audioOut->time_base);
-            packet->stream_index = m_audioOut->index;
-            writePacket(packet.get(), m_audioSeconds);
-        }
+        m_audio->encode(frame, [this](AVPacket* packet) { writePacket(packet, m_audioSeconds); });
     }
 
     void writePacket(AVPacket* packet, double& streamSeconds) {
@@ -779,16 +584,7 @@ private:
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::unordered_map<std::int64_t, std::int64_t> m_frameDurations; // by pts, until the packet is out
 
-    AVStream* m_audioIn = nullptr;
-    AVStream* m_audioOut = nullptr;
-    ff::CodecContextPtr m_audioDecoder;
-    ff::CodecContextPtr m_audioEncoder;
-    ff::SwrPtr m_resampler;
-    std::unique_ptr<AudioRetimer> m_retimer;
-    AudioRetimer::Planes m_pending;
-    AudioRetimer::Planes m_convertedAudio;
-    std::int64_t m_nextAudioPts = 0;
-    std::int64_t m_audioFramesLeft = -1; // unlimited until the track's end is known
+    std::unique_ptr<AudioPath> m_audio;
 
     double m_videoSeconds = 0;
     double m_audioSeconds = 0;

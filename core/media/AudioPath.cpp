@@ -1,0 +1,235 @@
+#include "AudioPath.h"
+
+#include "MediaError.h"
+#include "StrelError.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int aacBitRatePerChannel = 128000;
+constexpr int maxAacBitRate = 512000;
+
+int supportedRate(const AVCodec* codec, int rate) {
+    if (!codec->supported_samplerates)
+        return rate;
+    for (const int* r = codec->supported_samplerates; *r; ++r) {
+        if (*r == rate)
+            return rate;
+    }
+    return 48000;
+}
+
+bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout) {
+    if (!codec->ch_layouts)
+        return true;
+    for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
+        if (av_channel_layout_compare(l, &layout) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ff::CodecContextPtr openDecoder(const AVStream* stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        throw MediaError(AVERROR_DECODER_NOT_FOUND);
+    ff::CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    if (!ctx)
+        throw MediaError(AVERROR(ENOMEM));
+    check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
+    ctx->pkt_timebase = stream->time_base;
+    ctx->thread_count = 0;
+    check(avcodec_open2(ctx.get(), codec, nullptr));
+    return ctx;
+}
+
+AudioPath::AudioPath(AVStream* input, const CompositionTrack& track, AVFormatContext* output, TimeScale scale,
+                     TimePitchAlgorithm algorithm, const std::atomic<bool>& cancel)
+    : m_input(input)
+    , m_trackEnd(track.sourceRange.end())
+    , m_scale(scale)
+    , m_algorithm(algorithm)
+    , m_cancel(cancel) {
+    m_decoder = openDecoder(input);
+
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!aac)
+        throw MediaError(AVERROR_ENCODER_NOT_FOUND);
+    m_encoder.reset(avcodec_alloc_context3(aac));
+    if (!m_encoder)
+        throw MediaError(AVERROR(ENOMEM));
+    AVCodecContext* enc = m_encoder.get();
+    const AVCodecParameters* par = input->codecpar;
+    enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    enc->sample_rate = supportedRate(aac, par->sample_rate > 0 ? par->sample_rate : 48000);
+    const int channels = std::max(par->ch_layout.nb_channels, 1);
+    if (par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE && layoutSupported(aac, par->ch_layout))
+        check(av_channel_layout_copy(&enc->ch_layout, &par->ch_layout));
+    else
+        av_channel_layout_default(&enc->ch_layout, std::min(channels, 8));
+    enc->bit_rate = std::min(aacBitRatePerChannel * enc->ch_layout.nb_channels, maxAacBitRate);
+    enc->time_base = AVRational{1, enc->sample_rate};
+    if (output->oformat->flags & AVFMT_GLOBALHEADER)
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    check(avcodec_open2(enc, aac, nullptr));
+
+    m_output = avformat_new_stream(output, nullptr);
+    if (!m_output)
+        throw MediaError(AVERROR(ENOMEM));
+    check(avcodec_parameters_from_context(m_output->codecpar, enc));
+    m_output->time_base = enc->time_base;
+    if (const AVDictionaryEntry* lang = av_dict_get(input->metadata, "language", nullptr, 0))
+        av_dict_set(&m_output->metadata, "language", lang->value, 0);
+}
+
+AudioPath::~AudioPath() = default;
+
+void AudioPath::throwIfCancelled() const {
+    if (m_cancel.load())
+        throw CancelledError();
+}
+
+void AudioPath::decode(const AVPacket* packet, const FrameSink& sink) {
+    const int ret = avcodec_send_packet(m_decoder.get(), packet);
+    if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
+        check(ret);
+    receiveFrames(sink);
+}
+
+void AudioPath::finish(const FrameSink& sink) {
+    check(avcodec_send_packet(m_decoder.get(), nullptr));
+    receiveFrames(sink);
+    if (m_retimer) {
+        AudioRetimer::Planes out;
+        m_retimer->finish(out);
+        queue(out, true, sink);
+    }
+}
+
+void AudioPath::receiveFrames(const FrameSink& sink) {
+    for (;;) {
+        const int ret = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+            return;
+        check(ret);
+        retime(m_frame.get(), sink);
+        av_frame_unref(m_frame.get());
+        throwIfCancelled();
+    }
+}
+
+void AudioPath::retime(const AVFrame* frame, const FrameSink& sink) {
+    const AVCodecContext* enc = m_encoder.get();
+    if (!m_retimer) {
+        // The first decoded sample fixes where the retimed audio starts.
+        const std::int64_t ts = frame->best_effort_timestamp;
+        const double start =
+            ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_input->time_base));
+        m_nextPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
+        m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
+                                                   m_algorithm);
+        m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
+        // Decoders pad the last frame; the track's own end says where its sound really stops.
+        if (m_trackEnd.isNumeric())
+            m_framesLeft =
+                std::max<std::int64_t>(0, std::llround((m_trackEnd.seconds() - start) * enc->sample_rate));
+    }
+    const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
+                         av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
+    AudioRetimer::Planes out;
+    if (matches) {
+        m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data),
+                           takeFrames(frame->nb_samples), out);
+    } else {
+        convert(frame);
+        std::vector<const float*> planes;
+        for (const auto& plane : m_converted)
+            planes.push_back(plane.data());
+        m_retimer->process(planes.data(), takeFrames(int(m_converted.front().size())), out);
+    }
+    queue(out, false, sink);
+}
+
+// How many of `available` decoded frames still belong to the track.
+int AudioPath::takeFrames(int available) {
+    if (m_framesLeft < 0)
+        return available;
+    const int n = int(std::min<std::int64_t>(available, m_framesLeft));
+    m_framesLeft -= n;
+    return n;
+}
+
+void AudioPath::convert(const AVFrame* frame) {
+    const AVCodecContext* enc = m_encoder.get();
+    if (!m_resampler) {
+        SwrContext* raw = nullptr;
+        // FFmpeg 5.1 declares the layouts non-const but only reads them.
+        check(swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&enc->ch_layout), AV_SAMPLE_FMT_FLTP,
+                                  enc->sample_rate, const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                  AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr));
+        m_resampler.reset(raw);
+        check(swr_init(m_resampler.get()));
+    }
+    const int channels = enc->ch_layout.nb_channels;
+    const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
+    m_converted.assign(std::size_t(channels), std::vector<float>(std::size_t(std::max(room, 0))));
+    std::vector<std::uint8_t*> dst;
+    for (auto& plane : m_converted)
+        dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
+    const int got =
+        check(swr_convert(m_resampler.get(), dst.data(), room,
+                          const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
+    for (auto& plane : m_converted)
+        plane.resize(std::size_t(got));
+}
+
+void AudioPath::queue(const AudioRetimer::Planes& out, bool final, const FrameSink& sink) {
+    const AVCodecContext* enc = m_encoder.get();
+    const int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
+    for (std::size_t c = 0; c < m_pending.size(); ++c)
+        m_pending[c].insert(m_pending[c].end(), out[c].begin(), out[c].end());
+    std::size_t offset = 0;
+    const std::size_t available = m_pending.front().size();
+    while (available - offset >= std::size_t(frameSize) || (final && offset < available)) {
+        const int n = int(std::min<std::size_t>(std::size_t(frameSize), available - offset));
+        ff::FramePtr frame = ff::makeFrame();
+        frame->format = AV_SAMPLE_FMT_FLTP;
+        frame->nb_samples = n;
+        frame->sample_rate = enc->sample_rate;
+        check(av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout));
+        check(av_frame_get_buffer(frame.get(), 0));
+        for (std::size_t c = 0; c < m_pending.size(); ++c)
+            std::memcpy(frame->extended_data[c], m_pending[c].data() + offset,
+                        std::size_t(n) * sizeof(float));
+        frame->pts = m_nextPts;
+        m_nextPts += n;
+        offset += std::size_t(n);
+        if (!sink(std::move(frame)))
+            return;
+    }
+    for (auto& plane : m_pending)
+        plane.erase(plane.begin(), plane.begin() + std::ptrdiff_t(offset));
+}
+
+void AudioPath::encode(AVFrame* frame, const std::function<void(AVPacket*)>& write) {
+    check(avcodec_send_frame(m_encoder.get(), frame));
+    ff::PacketPtr packet = ff::makePacket();
+    for (;;) {
+        const int ret = avcodec_receive_packet(m_encoder.get(), packet.get());
+        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+            return;
+        check(ret);
+        av_packet_rescale_ts(packet.get(), m_encoder->time_base, m_output->time_base);
+        packet->stream_index = m_output->index;
+        write(packet.get());
+    }
+}
