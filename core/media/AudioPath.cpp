@@ -42,9 +42,7 @@ ff::CodecContextPtr openDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw MediaError(AVERROR_DECODER_NOT_FOUND);
-    ff::CodecContextPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx)
-        throw MediaError(AVERROR(ENOMEM));
+    ff::CodecContextPtr ctx = ff::makeCodecContext(codec);
     check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
     ctx->pkt_timebase = stream->time_base;
     ctx->thread_count = 0;
@@ -64,9 +62,7 @@ AudioPath::AudioPath(AVStream* input, const CompositionTrack& track, AVFormatCon
     const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!aac)
         throw MediaError(AVERROR_ENCODER_NOT_FOUND);
-    m_encoder.reset(avcodec_alloc_context3(aac));
-    if (!m_encoder)
-        throw MediaError(AVERROR(ENOMEM));
+    m_encoder = ff::makeCodecContext(aac);
     AVCodecContext* enc = m_encoder.get();
     const AVCodecParameters* par = input->codecpar;
     enc->sample_fmt = AV_SAMPLE_FMT_FLTP;

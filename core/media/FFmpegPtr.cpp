@@ -18,4 +18,11 @@ PacketPtr makePacket() {
     return packet;
 }
 
+CodecContextPtr makeCodecContext(const AVCodec* codec) {
+    CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    if (!ctx)
+        throw MediaError(AVERROR(ENOMEM));
+    return ctx;
+}
+
 } // namespace ff

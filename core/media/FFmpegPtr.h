@@ -78,5 +78,6 @@ private:
 
 FramePtr makeFrame();
 PacketPtr makePacket();
+CodecContextPtr makeCodecContext(const AVCodec* codec);
 
 } // namespace ff

@@ -254,9 +254,7 @@ private:
         const AVCodec* codec = videoEncoderFor(m_request.preset);
         if (!codec)
             throw MediaError(AVERROR_ENCODER_NOT_FOUND);
-        m_videoEncoder.reset(avcodec_alloc_context3(codec));
-        if (!m_videoEncoder)
-            throw MediaError(AVERROR(ENOMEM));
+        m_videoEncoder = ff::makeCodecContext(codec);
         AVCodecContext* enc = m_videoEncoder.get();
         const AVCodecContext* dec = m_videoDecoder.get();
         enc->width = dec->width;
