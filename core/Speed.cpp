@@ -23,10 +23,13 @@ bool toDouble(const QString& text, double& out) {
         return false;
     const char* begin = s.data();
     const char* end = s.data() + s.size();
-    if (*begin == '+')
+    // One optional sign: from_chars takes a minus but not a plus, so a plus is skipped here, and
+    // nothing may follow it but the number itself.
+    if (*begin == '+') {
         ++begin;
-    if (begin == end || *begin == '+')
-        return false;
+        if (begin == end || *begin == '+' || *begin == '-')
+            return false;
+    }
     const auto [ptr, ec] = std::from_chars(begin, end, out);
     if (ec == std::errc::result_out_of_range) {
         // Overflow or underflow still names a number; only out of range for a speed.

@@ -41,8 +41,8 @@ TEST(Speed, ParsesTypedText) {
         const char* text;
         double value;
     } good[] = {
-        {"  1.5x \n", 1.5}, {"\u00D72", 2},   {"0,75", 0.75}, {"1,5\u00D7", 1.5},
-        {"x0.5x", 0.5},     {"2.5e-1", 0.25}, {"4", 4},       {"\t0.25\u00D7 ", 0.25},
+        {"  1.5x \n", 1.5}, {"\u00D72", 2}, {"0,75", 0.75},          {"1,5\u00D7", 1.5}, {"x0.5x", 0.5},
+        {"2.5e-1", 0.25},   {"4", 4},       {"\t0.25\u00D7 ", 0.25}, {"+1.5", 1.5},
     };
     for (const auto& c : good)
         EXPECT_EQ(Speed::parse(QString::fromUtf8(c.text)).value(), c.value) << c.text;
@@ -56,9 +56,9 @@ TEST(Speed, ParseReportsTheFirstProblem) {
         const QString& message;
     } bad[] = {
         {"1.5 x", notANumber}, {"", notANumber},      {"X2", notANumber},  {"1.5.0", notANumber},
-        {"fast", notANumber},  {"0x1p1", notANumber}, {"++1", notANumber}, {"5", outOfRange},
-        {"0.1", outOfRange},   {"1x5", outOfRange},   {"nan", outOfRange}, {"inf", outOfRange},
-        {"-2", outOfRange},    {"1e999", outOfRange},
+        {"fast", notANumber},  {"0x1p1", notANumber}, {"++1", notANumber}, {"+-1", notANumber},
+        {"-+1", notANumber},   {"5", outOfRange},     {"0.1", outOfRange}, {"1x5", outOfRange},
+        {"nan", outOfRange},   {"inf", outOfRange},   {"-2", outOfRange},  {"1e999", outOfRange},
     };
     for (const auto& c : bad)
         EXPECT_EQ(messageOf([&] { Speed::parse(QString::fromUtf8(c.text)); }), c.message) << c.text;
