@@ -169,9 +169,18 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
     if (m_cancelled)
         throw CancelledError();
 
-    auto probing = media::runOnWorker([scratch = plan.scratch] { return Asset::probe(scratch); });
-    const AssetInfo written = co_await std::move(probing);
-    VideoExporter::validate(written, *edit->composition());
+    auto checking = media::runOnWorker([scratch = plan.scratch, composition = edit->composition()] {
+        VideoExporter::validate(Asset::probe(scratch), *composition);
+    });
+    try {
+        co_await std::move(checking);
+    } catch (...) {
+        // Once the user has cancelled, whatever went wrong since is the cancel's doing or no
+        // longer matters: the export reads as cancelled.
+        if (m_cancelled)
+            throw CancelledError();
+        throw;
+    }
 
     if (m_cancelled)
         throw CancelledError();

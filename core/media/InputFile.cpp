@@ -24,6 +24,8 @@ int Interrupter::callback(void* opaque) {
     const auto* self = static_cast<const Interrupter*>(opaque);
     if (self->abort && self->abort->load(std::memory_order_relaxed))
         return 1;
+    if (self->stop && self->stop->load(std::memory_order_relaxed))
+        return 1;
     return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
 }
 

@@ -13,6 +13,7 @@ namespace media {
 // stuck read from hanging forever. Must outlive the context it is attached to.
 struct Interrupter {
     const std::atomic<bool>* abort = nullptr;
+    const std::atomic<bool>* stop = nullptr; // a second flag with the same effect
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
     static int callback(void* opaque);

@@ -110,6 +110,7 @@ public:
         , m_control(control)
         , m_scale(request.composition->timeScale()) {
         m_interrupter.abort = &m_control.cancel;
+        m_interrupter.stop = &m_stop;
     }
 
     void run() {
@@ -133,7 +134,7 @@ public:
 
 private:
     void throwIfCancelled() const {
-        if (m_control.cancel.load())
+        if (m_control.cancel.load() || m_stop.load())
             throw CancelledError();
     }
 
@@ -349,7 +350,7 @@ private:
 
     void fail(std::exception_ptr error) {
         m_failure.set(error);
-        m_control.cancel.store(true); // stops the reader and any blocking read or write
+        m_stop.store(true); // stops the reader and any blocking read or write
         m_mux.abort();
         m_audioPackets.abort();
         m_videoPackets.abort();
@@ -560,6 +561,9 @@ private:
     const RenderRequest& m_request;
     RenderControl& m_control;
     TimeScale m_scale;
+    // Set by the first failure to stop the other threads. Apart from the caller's cancel flag, so
+    // that a cancel can be told from a failure.
+    std::atomic<bool> m_stop{false};
     media::Interrupter m_interrupter;
     FirstFailure m_failure;
     double m_totalSeconds = 1;
@@ -607,5 +611,16 @@ const AVCodec* videoEncoderFor(ExportPreset preset) {
 
 void render(const RenderRequest& request, RenderControl& control) {
     RenderJob job(request, control);
-    job.run();
+    try {
+        job.run();
+    } catch (const CancelledError&) {
+        throw;
+    } catch (...) {
+        // A cancel interrupts whatever read or write is under way, and the library reports that as
+        // "Immediate exit requested", or as damaged data when it cut a read short. Either way the
+        // caller asked to stop, and that is what happened.
+        if (control.cancel.load())
+            throw CancelledError();
+        throw;
+    }
 }

@@ -36,8 +36,8 @@ struct RenderControl {
 // exactly scaled timestamps when the codec fits the container and the retimed rate stays at or under
 // 120 frames per second, and re-encoded otherwise; audio is decoded, retimed and encoded as AAC.
 // Uses threads of its own for audio, video encoding and muxing. Throws MediaError with the library's
-// message, or CancelledError once `control.cancel` is set. May leave a partial file behind: the caller
-// owns the output path and removes it.
+// message; once `control.cancel` is set, every failure is CancelledError. May leave a partial file
+// behind: the caller owns the output path and removes it.
 void render(const RenderRequest& request, RenderControl& control);
 
 // The encoder an export preset re-encodes video with, or null when this system lacks it.

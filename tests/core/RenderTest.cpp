@@ -1,10 +1,13 @@
 #include "ExportTestSupport.h"
 #include "media/Asset.h"
+#include "media/Renderer.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -117,4 +120,37 @@ TEST_F(RenderTest, LateAudioStartsLateOnTheRetimedTimeline) {
     // 2 s into the source is 1 s into the result; the encoder's priming shows as a few ms early.
     EXPECT_NEAR(seconds(probeValue(file, "a", "start_time")), 1.0, 0.03);
     EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), 5.0, 0.04);
+}
+
+// A cancel that interrupts a read or a write of the library reads as a cancel, never as the
+// library's "Immediate exit requested" or whatever it makes of a read cut short.
+TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
+    const auto edit = editOf(fixture("long.mp4"), 2);
+    const auto outcome = [&](double cancelAt) {
+        RenderRequest request;
+        request.composition = edit->composition();
+        request.audioMix = edit->audioMix();
+        request.outputPath = m_dir.filePath("cancelled.mp4");
+        RenderControl control;
+        std::thread canceller([&] {
+            while (control.progress.load() < cancelAt && !control.cancel.load())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            control.cancel.store(true);
+        });
+        std::string result = "(no error)";
+        try {
+            ::render(request, control);
+        } catch (const CancelledError&) {
+            result = "cancelled";
+        } catch (const MediaError& e) {
+            result = e.message().toStdString();
+        }
+        control.cancel.store(true);
+        canceller.join();
+        return result;
+    };
+    // At 0 the very first read, opening the file, is interrupted; near the end the source has been
+    // read and the muxer's writes are.
+    for (double at : {0.0, 0.95, 0.99})
+        EXPECT_EQ(outcome(at), "cancelled") << "cancelled at " << at;
 }

@@ -48,5 +48,21 @@ check "Ctrl-C cancels" test "$status" = 130
 check "Ctrl-C leaves no output" test ! -e "$work/interrupted.mp4"
 check "Ctrl-C leaves no scratch file" no_scratch
 
+# Ctrl-C at other moments, the last ones while the file is being finished: always a cancel (or, when
+# it comes too late, a saved file), never the library's words for an interrupted write.
+for delay in 0.6 0.9 1.2 1.5; do
+  rm -f "$work/late.mp4"
+  "$tool" --speed 0.25 "$fixtures/long.mp4" "$work/late.mp4" 2>"$work/late.err" &
+  pid=$!
+  sleep "$delay"
+  kill -INT "$pid" 2>/dev/null
+  wait "$pid"; status=$?
+  message=$(tr '\r' '\n' < "$work/late.err" | tail -n 1)
+  check "Ctrl-C after ${delay}s is a cancel" test "$status:$message" = "130:Cancelled." -o "$status" = 0
+  [[ $status == 0 ]] && check "a save Ctrl-C came too late for is complete" \
+    near "$(duration "$work/late.mp4")" 120 0.1
+  check "Ctrl-C after ${delay}s leaves no scratch file" no_scratch
+done
+
 echo "$passed passed, $failures failed"
 [[ $failures -eq 0 ]]
