@@ -48,8 +48,9 @@ QColor mixedWithWhite(const QColor& colour, qreal fraction) {
 }
 
 // Recolours a template symbol: the drawn pixels take `colour` and keep their coverage.
-QPixmap tintedSymbol(const QIcon& icon, const QColor& colour, qreal devicePixelRatio) {
-    const QRectF square(0, 0, symbolSide, symbolSide);
+QPixmap tintedSymbol(const QIcon& icon, const QColor& colour, qreal devicePixelRatio,
+                     qreal side = symbolSide) {
+    const QRectF square(0, 0, side, side);
     QImage image((square.size() * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
@@ -167,6 +168,11 @@ QIcon StrelStyle::symbol(const QString& name) {
     Q_UNUSED(registered);
     const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
     return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QPixmap StrelStyle::tintedSymbol(const QString& name, qreal side, const QColor& colour,
+                                 qreal devicePixelRatio) {
+    return ::tintedSymbol(symbol(name), colour, devicePixelRatio, side);
 }
 
 void StrelStyle::applyAppearance(QApplication& application) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QList>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QString>
@@ -33,6 +34,10 @@ void style(QPushButton* button, std::optional<QString> symbol, bool primary);
 // The bundled icon standing in for a symbol name such as "folder" or "play.fill"; a null icon
 // for a name that has none. The icons are single-colour templates: draw them tinted.
 QIcon symbol(const QString& name);
+
+// The symbol drawn into a `side` x `side` square in one colour, keeping its coverage, at the given
+// device pixel ratio.
+QPixmap tintedSymbol(const QString& name, qreal side, const QColor& colour, qreal devicePixelRatio);
 
 // The application's look whatever the desktop theme is: the Fusion style, a fixed dark palette
 // built from the colours above (so the standard labels, checkboxes, progress bars and dialogs

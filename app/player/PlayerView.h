@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Player.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class Player;
 class TransportBar;
 class VideoSurface;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// The texts the editor window derives from values: durations, the proposed file name, the lines
+// under the title. Plain functions, so that they can be checked without a window.
+
+#include "Speed.h"
+
+#include <QString>
+#include <QUrl>
+
+// "1:15.3" under an hour (minutes, seconds, tenths), "1:00:00" from an hour on. Negative and
+// not-a-number inputs read as 0.
+QString durationText(double seconds);
+
+// "Holiday — 1.5×.mov": the source's name without its extension, an em dash, the speed's label and
+// ".mov" for a .mov source (any case), ".mp4" for every other.
+QString proposedFileName(const QUrl& source, Speed speed);
+
+// "1920 × 1080  ·  Video + audio", or "… No audio"; the sizes truncated to whole numbers.
+QString sourceDetailText(double width, double height, bool hasAudio);
+
+// "1.5× speed · Original audio pitch", "… Pitch follows speed" or "… No audio".
+QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch);
+
+// "Saving… 42%": the fraction as a whole percentage, truncated toward zero.
+QString savingText(double fraction);
