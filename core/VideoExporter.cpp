@@ -1,24 +1,18 @@
 #include "VideoExporter.h"
 
 #include "EditedVideo.h"
+#include "ScratchFile.h"
 #include "StrelError.h"
 #include "media/Asset.h"
 #include "media/ExportSession.h"
 #include "media/MediaError.h"
 #include "media/Worker.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUuid>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +21,6 @@ constexpr double durationTolerance = 0.25;
 
 struct Plan {
     QString destination;
-    QString scratch;
     FileType fileType;
 };
 
@@ -40,7 +33,7 @@ Plan planExport(const QUrl& destination, bool replacing) {
         throw StrelError(StrelError::saveExtension);
     if (QFileInfo::exists(path) && !replacing)
         throw StrelError(StrelError::destinationExists);
-    return Plan{path, VideoExporter::scratchPath(path), fileType};
+    return Plan{path, fileType};
 }
 
 } // namespace
@@ -60,62 +53,15 @@ void VideoExporter::validate(const AssetInfo& written, const Composition& compos
 
 namespace {
 
-void throwErrno() {
-    throw MediaError::fromErrno(errno);
-}
-
-void syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno();
-    const int ret = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (ret != 0)
-        throw MediaError::fromErrno(error);
-}
-
-// Moves the checked scratch file into place, durably: its data reaches the disk before the name
-// changes, and the folder's entry after.
-void placeFile(const QString& scratch, const QString& destination, bool replacing) {
-    syncPath(scratch, O_RDONLY);
-    const QByteArray from = QFile::encodeName(scratch);
-    const QByteArray to = QFile::encodeName(destination);
-    struct stat existing {};
-    const bool exists = ::stat(to.constData(), &existing) == 0;
-    if (exists && !replacing)
-        throw StrelError(StrelError::destinationAppeared);
-    if (exists) {
-        // One rename swaps the files; the replaced file's permissions carry over.
-        if (::chmod(from.constData(), existing.st_mode & 07777) != 0 ||
-            ::rename(from.constData(), to.constData()) != 0)
-            throwErrno();
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        // A file that appeared since the check above is never overwritten.
-        if (errno == EEXIST)
-            throw StrelError(StrelError::destinationAppeared);
-        if (errno != EINVAL && errno != ENOSYS)
-            throwErrno();
-        // File systems without the flag: a hard link fails on an existing name just the same.
-        if (::link(from.constData(), to.constData()) != 0) {
-            if (errno == EEXIST)
-                throw StrelError(StrelError::destinationAppeared);
-            throwErrno();
-        }
-        ::unlink(from.constData());
-    }
-    syncPath(QFileInfo(destination).absolutePath(), O_RDONLY | O_DIRECTORY);
-}
-
-// Runs the clean-up of every exit once the scratch name is known.
+// Runs the clean-up of every exit once the export has begun.
 struct Cleanup {
-    QString scratch;
+    std::unique_ptr<ScratchFile>& scratch;
     std::shared_ptr<ExportSession>& session;
     std::unique_ptr<QTimer>& monitor;
 
     ~Cleanup() {
         monitor.reset();
-        QFile::remove(scratch);
+        scratch.reset(); // removes the file unless it was placed
         session.reset();
     }
 };
@@ -125,19 +71,14 @@ struct Cleanup {
 VideoExporter::VideoExporter() = default;
 VideoExporter::~VideoExporter() = default;
 
-QString VideoExporter::scratchPath(const QString& destination) {
-    const QFileInfo info(destination);
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return info.dir().filePath(QStringLiteral(".kivara-") + uuid + QLatin1Char('.') + info.suffix());
-}
-
 QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> edit, QUrl destination,
                                              bool replacing, std::function<void(double)> progress) {
     m_cancelled = false;
     const Plan plan = planExport(destination, replacing);
 
     std::unique_ptr<QTimer> monitor;
-    Cleanup cleanup{plan.scratch, m_session, monitor};
+    std::unique_ptr<ScratchFile> scratch;
+    Cleanup cleanup{scratch, m_session, monitor};
 
     const ExportPreset preset =
         edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
@@ -163,14 +104,19 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
     });
     monitor->start();
 
-    auto rendering = session->exportTo(plan.scratch, plan.fileType);
+    // The worker is given no share in the scratch file: its clean-up must not wait for the worker's.
+    scratch = std::make_unique<ScratchFile>();
+    auto creating =
+        media::runOnWorker([file = scratch.get(), target = plan.destination] { file->create(target); });
+    co_await std::move(creating);
+    auto rendering = session->exportTo(scratch->path(), plan.fileType);
     co_await std::move(rendering);
 
     if (m_cancelled)
         throw CancelledError();
 
-    auto checking = media::runOnWorker([scratch = plan.scratch, composition = edit->composition()] {
-        VideoExporter::validate(Asset::probe(scratch), *composition);
+    auto checking = media::runOnWorker([path = scratch->path(), composition = edit->composition()] {
+        VideoExporter::validate(Asset::probe(path), *composition);
     });
     try {
         co_await std::move(checking);
@@ -186,9 +132,8 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
         throw CancelledError();
 
     monitor.reset();
-    auto placing = media::runOnWorker([scratch = plan.scratch, target = plan.destination, replacing] {
-        placeFile(scratch, target, replacing);
-    });
+    auto placing = media::runOnWorker(
+        [file = scratch.get(), target = plan.destination, replacing] { file->place(target, replacing); });
     co_await std::move(placing);
 
     if (progress)

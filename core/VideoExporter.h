@@ -29,9 +29,6 @@ public:
     // when the edit has sound, and a duration within 0.25 s of the edit's. Throws StrelError.
     static void validate(const struct AssetInfo& written, const class Composition& composition);
 
-    // The scratch file's name for a destination: ".kivara-" + UUID + "." + the extension as written.
-    static QString scratchPath(const QString& destination);
-
 private:
     std::shared_ptr<ExportSession> m_session;
     bool m_cancelled = false;

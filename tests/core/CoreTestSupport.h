@@ -10,6 +10,12 @@
 #include <QUrl>
 
 #include <memory>
+#include <ostream>
+
+// Lets test failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 inline QString fixture(const QString& name) {
     return QStringLiteral(KIVARA_FIXTURES_DIR "/") + name;

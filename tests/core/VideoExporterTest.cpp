@@ -1,10 +1,15 @@
 #include "ExportTestSupport.h"
+#include "FileSystemFaults.h"
 #include "media/Asset.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,4 +143,101 @@ TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult) {
     EXPECT_EQ(failureFor("no-audio.mp4"), message) << "the sound went missing";
     EXPECT_EQ(failureFor("no-video.mp4"), message) << "no picture";
     EXPECT_EQ(failureFor("hvc1.mp4"), message) << "a second too short, and silent";
+}
+
+// File systems without renameat2's RENAME_NOREPLACE or hard links (exFAT, FAT, many FUSE and shared
+// folders), or whose folders refuse fsync, still get the file, and never lose one that is there.
+TEST_F(VideoExporterTest, PlacesTheFileOnFileSystemsWithoutTheUsualCalls) {
+    const auto edit = editOf(fixture("plain.mp4"), 2);
+    const struct {
+        const char* faults;
+        bool existing;
+    } cases[] = {
+        {"no-folder-fsync", false},
+        {"no-folder-fsync", true},
+        {"no-rename-noreplace", false},
+        {"no-rename-noreplace,no-hard-links", false},
+        {"no-rename-noreplace,no-hard-links", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.faults) + (c.existing ? ", replacing" : ", new file"));
+        const QString target = out(QString("placed-%1.mp4").arg(++n));
+        if (c.existing)
+            writeFile(target, "old");
+        const FileSystemFaults faults(c.faults);
+        EXPECT_EQ(exportTo(m_exporter, edit, target, c.existing).failure, "");
+        EXPECT_NEAR(Asset::probe(target).duration.seconds(), 1.0, 0.05);
+        EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), n) << "nothing else is left";
+}
+
+TEST_F(VideoExporterTest, WithoutHardLinksAFileThatAppearsIsStillKept) {
+    const FileSystemFaults faults("no-rename-noreplace,no-hard-links");
+    const QString target = out("race.mp4");
+    bool written = false;
+    const ExportResult appeared =
+        exportTo(m_exporter, editOf(fixture("long.mp4"), 2), target, false, [&](double) {
+            if (!written) {
+                written = true;
+                writeFile(target, "someone else's");
+            }
+        });
+    EXPECT_EQ(appeared.failure, "A file appeared at this destination. Choose a different name.");
+    EXPECT_EQ(readFile(target), QByteArray("someone else's"));
+
+    // A move that fails after the name was reserved takes the reservation away with it.
+    const FileSystemFaults failing("no-rename-noreplace,no-hard-links,rename-fails");
+    EXPECT_EQ(exportTo(m_exporter, editOf(fixture("plain.mp4"), 2), out("failed.mp4"), false).failure,
+              "media: Input/output error");
+    EXPECT_FALSE(QFile::exists(out("failed.mp4")));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"race.mp4"});
+}
+
+// A killed export leaves its scratch file behind; the next export into the folder removes it, but
+// never one that a running export holds, nor anything merely named alike.
+TEST_F(VideoExporterTest, RemovesScratchFilesThatNoProcessHolds) {
+    const QString uuid = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    const QStringList stale = {".kivara-" + uuid + ".mp4", ".kivara-" + uuid + ".MOV"};
+    const QStringList kept = {
+        ".kivara-" + uuid.toLower() + ".mp4",
+        ".kivara-" + uuid + ".mkv",
+        ".kivara-" + uuid + ".mp4.part",
+        ".kivara-notes.mp4",
+        "kivara-" + uuid + ".mp4",
+    };
+    for (const QString& name : stale + kept)
+        writeFile(out(name), "left over");
+    const QString held = ".kivara-6F9619FF-8B86-D011-B42D-00C04FC964FF.mp4";
+    writeFile(out(held), "being written");
+    const int holder = ::open(QFile::encodeName(out(held)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const QString folderLike = ".kivara-" + uuid.left(35) + "1.mp4";
+    ASSERT_TRUE(QDir(folder()).mkdir(folderLike));
+    const QString linkLike = ".kivara-" + uuid.left(35) + "2.mp4";
+    ASSERT_TRUE(QFile::link(out("target"), out(linkLike)));
+    writeFile(out("target"), "linked");
+
+    // While the export runs, its own scratch file is locked too.
+    bool ownLocked = false;
+    const ExportResult result =
+        exportTo(m_exporter, editOf(fixture("long.mp4"), 4), out("next.mp4"), false, [&](double) {
+            for (const QString& name : scratchFiles(folder())) {
+                if (name == held)
+                    continue;
+                const int fd = ::open(QFile::encodeName(out(name)).constData(), O_RDONLY | O_CLOEXEC);
+                ownLocked =
+                    ownLocked || (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+                ::close(fd);
+            }
+        });
+    ::close(holder);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_TRUE(ownLocked);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(out(name))) << name.toStdString();
+    for (const QString& name : kept + QStringList{held, folderLike, "target", "next.mp4"})
+        EXPECT_TRUE(QFile::exists(out(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(out(linkLike)).isSymLink());
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Uses kivara-retime as a person at a terminal would: typed speeds, messages, a write that fails
-# half-way, and Ctrl-C. Usage: kivara-retime-test.sh TOOL FIXTURES FFPROBE
+# half-way, Ctrl-C, a kill, and file systems that lack the usual calls.
+# Usage: kivara-retime-test.sh TOOL FIXTURES FFPROBE FS_FAULTS_LIBRARY
 set -uo pipefail
-tool=$1 fixtures=$2 ffprobe=$3
+tool=$1 fixtures=$2 ffprobe=$3 faults_library=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 passed=0
@@ -63,6 +64,35 @@ for delay in 0.6 0.9 1.2 1.5; do
     near "$(duration "$work/late.mp4")" 120 0.1
   check "Ctrl-C after ${delay}s leaves no scratch file" no_scratch
 done
+
+# A kill leaves the scratch file behind (nothing can run after it); the next save into the folder
+# removes it, and only it.
+mkdir "$work/killed"
+printf 'mine' > "$work/killed/.kivara-notes.mp4"
+"$tool" --speed 0.25 "$fixtures/long.mp4" "$work/killed/first.mp4" 2>/dev/null &
+pid=$!
+sleep 0.6
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+check "a kill leaves a scratch file" test -n "$(find "$work/killed" -name '.kivara-*-*')"
+"$tool" --speed 2 "$fixtures/plain.mp4" "$work/killed/second.mp4"
+check "the next save removes what the kill left" \
+  test "$(ls -A "$work/killed" | tr '\n' ' ')" = ".kivara-notes.mp4 second.mp4 "
+
+# exFAT, FAT and many FUSE or shared folders have neither renameat2's RENAME_NOREPLACE nor hard links,
+# and some folders refuse fsync: simulated by preloading faults into the C library's calls.
+faulty() { LD_PRELOAD="$faults_library" KIVARA_FS_FAULTS="no-rename-noreplace,no-hard-links,no-folder-fsync" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$tool" "$@"; }
+mkdir "$work/exfat"
+faulty --speed 2 "$fixtures/plain.mp4" "$work/exfat/new.mp4"
+check "a new file is saved without the usual calls" near "$(duration "$work/exfat/new.mp4")" 1 0.05
+printf 'taken' > "$work/exfat/taken.mp4"
+message=$(faulty --speed 2 "$fixtures/plain.mp4" "$work/exfat/taken.mp4" 2>&1); status=$?
+check "an existing file is still refused" test "$status:$message" = \
+  "1:A file already exists at that location. Choose a different name."
+faulty --speed 2 --replace "$fixtures/plain.mp4" "$work/exfat/taken.mp4"
+check "an existing file is replaced when asked" near "$(duration "$work/exfat/taken.mp4")" 1 0.05
+check "nothing else is left there" test "$(ls -A "$work/exfat" | tr '\n' ' ')" = "new.mp4 taken.mp4 "
 
 echo "$passed passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The hidden file an export renders into before anything at the destination is touched:
+// ".kivara-" + UUID + "." + the destination's extension as written, in the destination's folder.
+//
+// It holds an advisory lock (flock) from its creation until it is placed or removed, so that a
+// scratch file left behind by a process that died (a kill, a power cut) can be told from one that
+// another export is still writing: making a new one first removes the folder's scratch files that no
+// process holds.
+//
+// create() and place() block on the file system: call them off the GUI thread, from one thread at a
+// time. Making and destroying the object is quick and may happen on any thread.
+class ScratchFile {
+public:
+    ScratchFile() = default;
+    // Removes the file, if one was created and not placed, then releases the lock.
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // Removes the stale scratch files in `destination`'s folder, then creates and locks an empty new
+    // one. Throws MediaError with the system's message. Call once.
+    void create(const QString& destination);
+
+    const QString& path() const { return m_path; }
+
+    // Moves the file to `destination`, durably: its data reaches the disk before the name changes.
+    // Never overwrites a file unless `replacing`, in which case the replaced file's permissions carry
+    // over. Throws StrelError when a file appeared at the destination and `replacing` is false, and
+    // MediaError with the system's message when the move fails; the destination is then as it was.
+    void place(const QString& destination, bool replacing);
+
+    // A fresh scratch name for a destination.
+    static QString pathFor(const QString& destination);
+    // True for names made by pathFor, whatever the UUID: only such files are ever removed as stale.
+    static bool isScratchName(const QString& fileName);
+    // Removes the scratch files in `folder` that no process holds. Anything that cannot be read,
+    // locked or removed is left alone.
+    static void removeStale(const QString& folder);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_placed = false;
+};
