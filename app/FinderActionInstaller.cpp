@@ -270,7 +270,7 @@ QString FinderActionInstaller::applicationPath() {
 QString FinderActionInstaller::shellCommand(const QString& appPath) {
     QString quoted = appPath;
     quoted.replace(u'\'', "'\\''"_L1);
-    return "exec '"_L1 + quoted + R"(' -- "$@")"_L1;
+    return "exec '"_L1 + quoted + R"(' "$@")"_L1;
 }
 
 QString FinderActionInstaller::execArgument(const QString& argument) {

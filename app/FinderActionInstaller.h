@@ -78,8 +78,10 @@ public:
     // The program the actions run: the AppImage when running from one, else this executable.
     static QString applicationPath();
 
-    // `exec '<app>' -- "$@"`: the application path single-quoted for the shell, the selected
-    // files passed on as separate arguments after `--`.
+    // `exec '<app>' "$@"`: the application path single-quoted for the shell, the selected files
+    // passed on as separate arguments. The actions hand over full paths only, which no program can
+    // take for an option; "--" would not do, as Qt takes its own options (-reverse, -style=…)
+    // wherever they stand.
     static QString shellCommand(const QString& appPath);
     // One argument of a Desktop Entry Exec value, as written in the file: quoted, with '"', '`',
     // '$' and '\' escaped, '%' doubled, and the key-file escapes applied.

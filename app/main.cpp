@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(AppInfo::name));
     QApplication::setApplicationVersion(QString::fromUtf8(AppInfo::version));
+    QApplication::setDesktopFileName(QString::fromUtf8(AppInfo::bundleIdentifier));
     StrelStyle::applyAppearance(application);
 
     std::unique_ptr<EditorWindow> editor;

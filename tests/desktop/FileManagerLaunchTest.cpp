@@ -1,6 +1,7 @@
 // Each installed action, run the way its file manager runs it, passes files with hostile names to
 // a recording stand-in of Kivara that itself lives in a folder with a hostile name. Every name
-// must arrive byte for byte, as one argument of its own, after "--".
+// must arrive byte for byte, as one argument of its own, and as a full path, which Kivara (or Qt
+// before it) can never take for an option.
 #include "DesktopTestSupport.h"
 #include "FinderActionInstaller.h"
 
@@ -202,12 +203,7 @@ protected:
             paths.push_back(videoPath(name));
         return paths;
     }
-    Arguments expectedRecord() const {
-        Arguments expected{"--"};
-        const Arguments paths = videoPaths();
-        expected.insert(expected.end(), paths.begin(), paths.end());
-        return expected;
-    }
+    Arguments expectedRecord() const { return videoPaths(); }
     // What the stand-in received, once it has run; the record is removed for the next run.
     Arguments takeRecord() {
         if (!waitForFile(m_record)) {

@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(EachFileManager, InstallerTest, ::testing::Values(0, 1,
 });
 
 TEST(FinderActionInstaller, theShellCommandSingleQuotesTheApplication) {
-    EXPECT_EQ(FinderActionInstaller::shellCommand("/usr/bin/kivara"), R"(exec '/usr/bin/kivara' -- "$@")");
+    EXPECT_EQ(FinderActionInstaller::shellCommand("/usr/bin/kivara"), R"(exec '/usr/bin/kivara' "$@")");
     EXPECT_EQ(FinderActionInstaller::shellCommand("/Volumes/Tools/Editor's Apps/kivara"),
-              R"(exec '/Volumes/Tools/Editor'\''s Apps/kivara' -- "$@")");
+              R"(exec '/Volumes/Tools/Editor'\''s Apps/kivara' "$@")");
     EXPECT_EQ(FinderActionInstaller::execArgument(R"(a "b" `c` $d \e 100% f)"),
               R"("a \\"b\\" \\`c\\` \\$d \\\\e 100%% f")");
     EXPECT_EQ(FinderActionInstaller::execArgument("line\nbreak\ttab"), R"("line\nbreak\ttab")");
