@@ -15,27 +15,37 @@
 namespace {
 
 constexpr int blockFrames = 8192;
-// Blocks waiting per channel: enough to keep a stretcher busy, little enough to keep memory flat.
+// Blocks waiting for the stretcher: enough to keep it busy, little enough to keep memory flat.
 constexpr std::size_t maxQueuedBlocks = 8;
 
-// Stretches one channel on a thread of its own. Channels never wait for each other: the caller hands
-// each its blocks and takes whatever output is ready, so a channel that falls behind for a moment
-// (its core was busy encoding) catches up without stalling the rest.
-class ChannelStretcher {
+// Stretches all channels of a track with one Rubber Band stretcher, on a thread of its own, so that
+// the decoding before it and the encoding after it run beside the stretching. One stretcher makes one
+// set of timing and phase decisions for every channel; stretchers of their own would each decide
+// differently and pull the channels apart, hollowing out the stereo image.
+class StretchThread {
 public:
-    ChannelStretcher(int sampleRate, double ratio) {
+    using Planes = AudioRetimer::Planes;
+
+    StretchThread(int sampleRate, int channels, double ratio)
+        : m_outbox(std::size_t(channels))
+        , m_scratch(std::size_t(channels)) {
         using RB = RubberBand::RubberBandStretcher;
-        const RB::Options options = RB::OptionProcessRealTime | RB::OptionEngineFaster;
-        m_stretcher = std::make_unique<RB>(std::size_t(sampleRate), 1, options, ratio, 1.0);
+        // Together, the faster engine stretches the mid and side of the first two channels rather than
+        // left and right, which keeps a stereo pair's balance; any further channels it would stretch on
+        // their own, so more than two take the finer engine, which holds every channel together.
+        RB::Options options = RB::OptionProcessRealTime | RB::OptionChannelsTogether;
+        options |= channels > 2 ? RB::OptionEngineFiner : RB::OptionEngineFaster;
+        m_stretcher =
+            std::make_unique<RB>(std::size_t(sampleRate), std::size_t(channels), options, ratio, 1.0);
         m_stretcher->setMaxProcessSize(blockFrames);
         m_toDiscard = int(m_stretcher->getStartDelay());
         // Silence ahead of the first sample, whose output is then dropped with the start delay, lets
         // the first real sample come out on time.
-        m_inbox.emplace_back(m_stretcher->getPreferredStartPad(), 0.0f);
+        m_inbox.emplace_back(std::size_t(channels), std::vector<float>(m_stretcher->getPreferredStartPad()));
         m_thread = std::thread([this] { run(); });
     }
 
-    ~ChannelStretcher() {
+    ~StretchThread() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -44,32 +54,32 @@ public:
         m_thread.join();
     }
 
-    // Queues a block, waiting while too many are queued already.
-    void push(const float* samples, int frames) {
+    // Queues a block (one vector per channel, all of one length), waiting while too many are queued.
+    void push(Planes block) {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_inbox.size() < maxQueuedBlocks || m_error; });
         rethrowLocked();
-        m_inbox.emplace_back(samples, samples + frames);
+        m_inbox.push_back(std::move(block));
         m_changed.notify_all();
     }
 
-    // Marks the end of the input and waits until every sample has been stretched. The end travels as
-    // an empty block of its own, so every channel ends the same way however the threads were timed.
+    // Marks the end of the input and waits until every sample has been stretched.
     void finish() {
         std::unique_lock lock(m_mutex);
-        m_inbox.emplace_back();
         m_final = true;
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return m_done || m_error; });
         rethrowLocked();
     }
 
-    // Moves the output produced so far to the end of `out`.
-    void take(std::vector<float>& out) {
+    // Moves the output produced so far to the end of `out`, channel by channel.
+    void take(Planes& out) {
         std::lock_guard lock(m_mutex);
         rethrowLocked();
-        out.insert(out.end(), m_outbox.begin(), m_outbox.end());
-        m_outbox.clear();
+        for (std::size_t c = 0; c < m_outbox.size(); ++c) {
+            out[c].insert(out[c].end(), m_outbox[c].begin(), m_outbox[c].end());
+            m_outbox[c].clear();
+        }
     }
 
 private:
@@ -81,17 +91,17 @@ private:
     void run() {
         try {
             for (;;) {
-                std::vector<float> block;
+                Planes block;
                 bool last = false;
                 {
                     std::unique_lock lock(m_mutex);
-                    m_changed.wait(lock, [&] { return m_stopping || !m_inbox.empty(); });
+                    m_changed.wait(lock, [&] { return m_stopping || m_final || !m_inbox.empty(); });
                     if (m_stopping)
                         return;
-                    if (m_inbox.empty())
-                        continue;
-                    block = std::move(m_inbox.front());
-                    m_inbox.pop_front();
+                    if (!m_inbox.empty()) {
+                        block = std::move(m_inbox.front());
+                        m_inbox.pop_front();
+                    }
                     last = m_final && m_inbox.empty();
                     m_changed.notify_all();
                 }
@@ -110,41 +120,50 @@ private:
         }
     }
 
-    void stretch(const std::vector<float>& block, bool last) {
+    void stretch(const Planes& block, bool last) {
+        const std::size_t frames = block.empty() ? 0 : block.front().size();
+        static const float nothing = 0;
+        std::vector<const float*> planes(m_scratch.size(), &nothing);
         std::size_t offset = 0;
         do {
-            const std::size_t n = std::min(block.size() - offset, std::size_t(blockFrames));
-            const float* p = block.data() + offset;
-            m_stretcher->process(&p, n, last && offset + n >= block.size());
+            const std::size_t n = std::min(frames - offset, std::size_t(blockFrames));
+            for (std::size_t c = 0; c < planes.size() && n > 0; ++c)
+                planes[c] = block[c].data() + offset;
+            m_stretcher->process(planes.data(), n, last && offset + n >= frames);
             retrieve();
             offset += n;
-        } while (offset < block.size());
+        } while (offset < frames);
     }
 
     void retrieve() {
+        std::vector<float*> planes(m_scratch.size());
         for (int avail = m_stretcher->available(); avail > 0; avail = m_stretcher->available()) {
-            m_scratch.resize(std::size_t(avail));
-            float* p = m_scratch.data();
-            const int got = int(m_stretcher->retrieve(&p, std::size_t(avail)));
+            for (std::size_t c = 0; c < planes.size(); ++c) {
+                m_scratch[c].resize(std::size_t(avail));
+                planes[c] = m_scratch[c].data();
+            }
+            const int got = int(m_stretcher->retrieve(planes.data(), std::size_t(avail)));
             const int skip = std::min(got, m_toDiscard);
             m_toDiscard -= skip;
             std::lock_guard lock(m_mutex);
-            m_outbox.insert(m_outbox.end(), m_scratch.begin() + skip, m_scratch.begin() + got);
+            for (std::size_t c = 0; c < planes.size(); ++c)
+                m_outbox[c].insert(m_outbox[c].end(), m_scratch[c].begin() + skip,
+                                   m_scratch[c].begin() + got);
         }
     }
 
     std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
     int m_toDiscard = 0;
-    std::vector<float> m_scratch;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<float>> m_inbox;
-    std::vector<float> m_outbox;
+    std::deque<Planes> m_inbox;
+    Planes m_outbox;
     bool m_final = false;
     bool m_done = false;
     bool m_stopping = false;
     std::exception_ptr m_error;
+    Planes m_scratch;     // the stretcher thread's own
     std::thread m_thread; // last: starts once everything above exists
 };
 
@@ -159,35 +178,28 @@ public:
 
 class AudioRetimer::Stretch : public AudioRetimer::Engine {
 public:
-    Stretch(int sampleRate, int channels, double ratio) {
-        // One mono stretcher per channel gives the same samples as one stretcher that keeps its
-        // channels apart, and lets the channels use every core.
-        for (int c = 0; c < channels; ++c)
-            m_channels.push_back(std::make_unique<ChannelStretcher>(sampleRate, ratio));
-        m_gathered.resize(std::size_t(channels));
-    }
+    Stretch(int sampleRate, int channels, double ratio)
+        : m_stretcher(sampleRate, channels, ratio)
+        , m_gathered(std::size_t(channels)) {}
 
     void process(const float* const* planes, int frames, bool final, Planes& out) override {
-        out.resize(m_channels.size());
+        out.resize(m_gathered.size());
         // Small decoder frames are gathered into larger blocks: fewer hand-overs between threads.
-        for (std::size_t c = 0; c < m_channels.size() && frames > 0; ++c)
+        for (std::size_t c = 0; c < m_gathered.size() && frames > 0; ++c)
             m_gathered[c].insert(m_gathered[c].end(), planes[c], planes[c] + frames);
         if (final || m_gathered.front().size() >= std::size_t(blockFrames)) {
-            for (std::size_t c = 0; c < m_channels.size(); ++c) {
-                if (!m_gathered[c].empty())
-                    m_channels[c]->push(m_gathered[c].data(), int(m_gathered[c].size()));
-                m_gathered[c].clear();
+            if (!m_gathered.front().empty()) {
+                m_stretcher.push(std::move(m_gathered));
+                m_gathered.assign(out.size(), {});
             }
         }
-        for (std::size_t c = 0; c < m_channels.size(); ++c) {
-            if (final)
-                m_channels[c]->finish();
-            m_channels[c]->take(out[c]);
-        }
+        if (final)
+            m_stretcher.finish();
+        m_stretcher.take(out);
     }
 
 private:
-    std::vector<std::unique_ptr<ChannelStretcher>> m_channels;
+    StretchThread m_stretcher;
     Planes m_gathered;
 };
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 // Retimes planar float audio by the composition's time scale: Spectral keeps the pitch (Rubber Band
-// time stretch, one stretcher per channel, channels worked on in parallel); Varispeed resamples, so
-// the pitch follows the speed. In total it yields exactly round(input frames × scale) frames, starting
-// on time: the stretcher's start-up delay is compensated.
+// time stretch, one stretcher for all channels so that they keep their balance, working on a thread of
+// its own); Varispeed resamples, so the pitch follows the speed. In total it yields exactly
+// round(input frames × scale) frames, starting on time: the stretcher's start-up delay is compensated.
 //
-// Not thread-safe: one thread feeds it; it uses helper threads of its own for the other channels.
+// Not thread-safe: one thread feeds it and takes its output; the stretching runs on a helper thread.
 class AudioRetimer {
 public:
     using Planes = std::vector<std::vector<float>>; // one vector per channel

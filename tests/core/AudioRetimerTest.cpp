@@ -6,10 +6,10 @@
 
 namespace {
 
-// Feeds `frames` frames of a 440 Hz stereo tone in uneven blocks and returns what comes out.
-AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames) {
+// Feeds `frames` frames of a 440 Hz tone on every channel in uneven blocks and returns what comes out.
+AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames, int channels = 2) {
     constexpr int rate = 48000;
-    AudioRetimer retimer(rate, 2, scale, algorithm);
+    AudioRetimer retimer(rate, channels, scale, algorithm);
     std::vector<float> tone(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
         tone[std::size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
@@ -17,8 +17,8 @@ AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int f
     int offset = 0;
     for (int block = 1; offset < frames; block = block * 3 % 5000 + 1) {
         const int n = std::min(block, frames - offset);
-        const float* planes[] = {tone.data() + offset, tone.data() + offset};
-        retimer.process(planes, n, out);
+        const std::vector<const float*> planes(std::size_t(channels), tone.data() + offset);
+        retimer.process(planes.data(), n, out);
         offset += n;
     }
     retimer.finish(out);
@@ -36,17 +36,21 @@ TEST(AudioRetimer, YieldsExactlyTheRetimedNumberOfFrames) {
         {{1, 2}, 48000, 24000}, {{2, 1}, 48001, 96002}, {{100, 123}, 48000, 39024}, // 48000 / 1.23 = 39024.4
         {{4, 1}, 1000, 4000},   {{1, 4}, 1003, 251},    {{2, 3}, 7, 5},
     };
-    for (TimePitchAlgorithm algorithm : {TimePitchAlgorithm::Spectral, TimePitchAlgorithm::Varispeed}) {
-        for (const auto& c : cases) {
-            const AudioRetimer::Planes out = retime(c.scale, algorithm, c.frames);
-            ASSERT_EQ(out.size(), 2u);
-            EXPECT_EQ(out[0].size(), c.expected) << c.scale.num << "/" << c.scale.den << " of " << c.frames;
-            EXPECT_EQ(out[1].size(), c.expected);
+    // Stereo and 5.1 take different stretching engines.
+    for (int channels : {2, 6}) {
+        for (TimePitchAlgorithm algorithm : {TimePitchAlgorithm::Spectral, TimePitchAlgorithm::Varispeed}) {
+            for (const auto& c : cases) {
+                const AudioRetimer::Planes out = retime(c.scale, algorithm, c.frames, channels);
+                ASSERT_EQ(out.size(), std::size_t(channels));
+                for (const auto& plane : out)
+                    EXPECT_EQ(plane.size(), c.expected) << channels << " channels, " << c.scale.num << "/"
+                                                        << c.scale.den << " of " << c.frames;
+            }
         }
     }
 }
 
-TEST(AudioRetimer, ChannelsStretchedApartStayIdenticalWhenTheirInputIs) {
+TEST(AudioRetimer, IdenticalChannelsStayIdentical) {
     const AudioRetimer::Planes out = retime({1, 2}, TimePitchAlgorithm::Spectral, 96000);
     EXPECT_EQ(out[0], out[1]);
     double energy = 0;

@@ -45,6 +45,20 @@ inline double toneFrequency(const QString& file) {
     return to > from ? crossings / 2.0 / (double(to - from) / 48000.0) : 0;
 }
 
+// The first audio track decoded to float samples, one vector per channel, in the file's own order.
+inline std::vector<std::vector<float>> decodeAudio(const QString& file, int channels) {
+    const QByteArray pcm = runTool(QStringLiteral(KIVARA_FFMPEG),
+                                   {"-v", "error", "-i", file, "-map", "0:a:0", "-f", "f32le", "-"});
+    const auto* samples = reinterpret_cast<const float*>(pcm.constData());
+    const std::size_t frames = std::size_t(pcm.size()) / sizeof(float) / std::size_t(channels);
+    std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels), std::vector<float>(frames));
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < planes.size(); ++c)
+            planes[c][i] = samples[i * planes.size() + c];
+    }
+    return planes;
+}
+
 inline std::shared_ptr<EditedVideo> editOf(const QString& path, double speed, bool preservePitch = true) {
     const auto source = loadSource(path);
     return blockingWait(source->edit(Speed(speed), preservePitch));

@@ -43,6 +43,19 @@ QStringList videoPacketHashes(const QString& file) {
     return hashes;
 }
 
+// How different two channels sound over [from, to): the energy of their difference against that of
+// their sum, in dB. For a stereo pair this is the side signal against the mid.
+double channelDifference(const std::vector<float>& a, const std::vector<float>& b, std::size_t from,
+                         std::size_t to) {
+    double difference = 1e-12;
+    double sum = 1e-12;
+    for (std::size_t i = from; i < to; ++i) {
+        difference += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+        sum += (double(a[i]) + b[i]) * (double(a[i]) + b[i]);
+    }
+    return 10 * std::log10(difference / sum);
+}
+
 } // namespace
 
 TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed) {
@@ -153,4 +166,46 @@ TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
     // read and the muxer's writes are.
     for (double at : {0.0, 0.95, 0.99})
         EXPECT_EQ(outcome(at), "cancelled") << "cancelled at " << at;
+}
+
+TEST_F(RenderTest, ChannelsKeepTheirBalanceInEveryWindow) {
+    // Channel pairs of each source whose difference must survive the stretch: left and right, and for
+    // 5.1 also left and centre and the two surrounds.
+    const struct {
+        const char* file;
+        int channels;
+        std::vector<std::pair<int, int>> pairs;
+    } sources[] = {{"stereo-pair.mp4", 2, {{0, 1}}}, {"surround.mp4", 6, {{0, 1}, {0, 2}, {4, 5}}}};
+    const struct {
+        double speed;
+        bool preservePitch;
+    } modes[] = {{0.5, true}, {2, true}, {1.5, false}};
+    constexpr std::size_t window = 48000 / 20; // 50 ms
+    for (const auto& s : sources) {
+        const auto original = decodeAudio(fixture(s.file), s.channels);
+        for (const auto& m : modes) {
+            SCOPED_TRACE(testing::Message()
+                         << s.file << " at " << m.speed << (m.preservePitch ? " keep" : " follow"));
+            const auto retimed = decodeAudio(render(s.file, m.speed, m.preservePitch), s.channels);
+            ASSERT_EQ(retimed.size(), original.size());
+            const std::size_t windows = retimed[0].size() / window;
+            ASSERT_GT(windows, 20u);
+            for (const auto& [a, b] : s.pairs) {
+                double worst = 0;
+                // The first and last windows hold the stretcher's run-in and run-out.
+                for (std::size_t w = 2; w + 2 < windows; ++w) {
+                    const auto from = std::size_t(double(w * window) * m.speed);
+                    const auto to =
+                        std::min(std::size_t(double((w + 1) * window) * m.speed), original[0].size());
+                    const double before = channelDifference(original[a], original[b], from, to);
+                    const double after =
+                        channelDifference(retimed[a], retimed[b], w * window, (w + 1) * window);
+                    if (std::abs(after - before) > std::abs(worst))
+                        worst = after - before;
+                }
+                EXPECT_LT(std::abs(worst), 5.0) << "channels " << a << " and " << b << " moved apart by "
+                                                << worst << " dB in some window";
+            }
+        }
+    }
 }
