@@ -83,6 +83,24 @@ void copyStreamSideData(const AVStream* from, AVStream* to, AVPacketSideDataType
     std::memcpy(copy, data, size);
 }
 
+// Whether the muxer writes this video codec into the file type. Its codec table lists more than it
+// writes: VP9 and AV1 go only into MPEG-4 files, and VP8 into neither.
+bool containerTakes(FileType fileType, AVCodecID codec) {
+    const AVOutputFormat* format =
+        av_guess_format(fileType == FileType::QuickTimeMovie ? "mov" : "mp4", nullptr, nullptr);
+    if (!format || avformat_query_codec(format, codec, FF_COMPLIANCE_NORMAL) != 1)
+        return false;
+    switch (codec) {
+    case AV_CODEC_ID_VP8:
+        return false;
+    case AV_CODEC_ID_VP9:
+    case AV_CODEC_ID_AV1:
+        return fileType == FileType::MPEG4;
+    default:
+        return true;
+    }
+}
+
 void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
     if (t == CGAffineTransform::identity())
         return;
@@ -190,8 +208,7 @@ private:
         m_videoIn = in;
         const double fps = m_videoTrack->source.nominalFrameRate;
         const double retimedFps = fps * double(m_scale.den) / double(m_scale.num);
-        const bool fitsContainer =
-            avformat_query_codec(m_output->oformat, in->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 1;
+        const bool fitsContainer = containerTakes(m_request.fileType, in->codecpar->codec_id);
         m_copyVideo = fitsContainer && retimedFps <= maxRetimedFrameRate + 1e-6;
         m_keepEveryFrame = retimedFps <= maxRetimedFrameRate + 1e-6 || fps <= 0;
 
@@ -235,6 +252,10 @@ private:
     }
 
     void setUpVideoCopy(const AVStream* in) {
+        // The muxer writes VP9's configuration box from the profile and pixel format, which the
+        // demuxer leaves unknown; decoding the first frames tells them.
+        if (in->codecpar->codec_id == AV_CODEC_ID_VP9 && in->codecpar->format == AV_PIX_FMT_NONE)
+            check(avformat_find_stream_info(m_input.get(), nullptr));
         check(avcodec_parameters_copy(m_videoOut->codecpar, in->codecpar));
         // Keep the source's sample entry ('hvc1' stays 'hvc1') when the container knows it.
         const unsigned tag = in->codecpar->codec_tag;

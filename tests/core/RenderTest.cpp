@@ -128,6 +128,31 @@ TEST_F(RenderTest, ACodecTheContainerCannotHoldIsReencodedFrameForFrame) {
     EXPECT_EQ(probeValue(file, "a", "codec_name"), "aac");
 }
 
+TEST_F(RenderTest, VP9AndAV1AreCopiedIntoMPEG4AndReencodedForQuickTime) {
+    const struct {
+        const char* source;
+        const char* name;
+        const char* codec;
+        const char* tag;
+    } cases[] = {
+        {"vp9.mp4", "vp9.mp4", "vp9", "vp09"},
+        {"vp9.mp4", "vp9.mov", "h264", "avc1"},
+        {"av1.mp4", "av1.mp4", "av1", "av01"},
+        {"av1.mp4", "av1.mov", "h264", "avc1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = render(c.source, 2, true, c.name);
+        EXPECT_EQ(probeValue(file, "v", "codec_name"), c.codec);
+        EXPECT_EQ(probeValue(file, "v", "codec_tag_string"), c.tag);
+        if (QString(c.codec) != "h264") {
+            EXPECT_EQ(videoPacketHashes(file), videoPacketHashes(fixture(c.source)));
+        }
+        EXPECT_NEAR(seconds(probeValue(file, "v", "duration")),
+                    Asset::probe(fixture(c.source)).duration.seconds() / 2, 0.02);
+    }
+}
+
 TEST_F(RenderTest, LateAudioStartsLateOnTheRetimedTimeline) {
     const QString file = render("late-audio.mov", 2);
     // 2 s into the source is 1 s into the result; the encoder's priming shows as a few ms early.
