@@ -79,6 +79,21 @@ CMTimeRange timeRangeOf(const AVStream* stream) {
 
 } // namespace
 
+AVStream* streamForTrack(const AVFormatContext* input, const AssetTrack& track) {
+    if (track.streamIndex < 0 || unsigned(track.streamIndex) >= input->nb_streams)
+        throw MediaError(AVERROR_STREAM_NOT_FOUND);
+    AVStream* stream = input->streams[track.streamIndex];
+    const std::uint32_t tag = stream->codecpar->codec_tag;
+    const std::vector<FourCharCode> formats =
+        tag != 0 ? std::vector{fromCodecTag(tag)} : std::vector<FourCharCode>{};
+    if (stream->id != track.trackID || mediaTypeOf(stream) != track.mediaType ||
+        formats != track.formatDescriptions ||
+        (stream->codecpar->codec_id != AV_CODEC_ID_NONE) != track.isDecodable ||
+        (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        throw MediaError(AVERROR_STREAM_NOT_FOUND);
+    return stream;
+}
+
 std::vector<AssetTrack> AssetInfo::tracksWithMediaType(MediaType type) const {
     std::vector<AssetTrack> result;
     std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(result),

@@ -35,6 +35,14 @@ struct AssetInfo {
     std::vector<AssetTrack> tracksWithMediaType(MediaType type) const;
 };
 
+struct AVFormatContext;
+struct AVStream;
+
+// The stream of a file opened again for reading that still holds `track` as it was loaded: the same
+// track ID, media type and sample entry. Throws MediaError (stream not found) when the file has been
+// changed since, so that nothing reads one track's data as another's.
+AVStream* streamForTrack(const AVFormatContext* input, const AssetTrack& track);
+
 // A movie file. Making one reads nothing; `load` reads the file's index on a worker thread.
 class Asset {
 public:

@@ -137,14 +137,16 @@ public:
         m_audioTrack = firstFilledTrack(*m_request.composition, MediaType::Audio);
         if (!m_videoTrack)
             throw MediaError(AVERROR_STREAM_NOT_FOUND);
+        // The file may have been replaced since it was opened for the edit.
+        m_videoIn = streamForTrack(m_input.get(), m_videoTrack->source);
+        AVStream* audioIn = m_audioTrack ? streamForTrack(m_input.get(), m_audioTrack->source) : nullptr;
         m_totalSeconds = std::max(m_request.composition->duration().seconds(), 1e-3);
 
         createOutput();
         setUpVideo();
         if (m_audioTrack)
-            m_audio =
-                std::make_unique<AudioPath>(m_input->streams[m_audioTrack->source.streamIndex], *m_audioTrack,
-                                            m_output.get(), m_scale, m_request.algorithm, m_control.cancel);
+            m_audio = std::make_unique<AudioPath>(audioIn, *m_audioTrack, m_output.get(), m_scale,
+                                                  m_request.algorithm, m_control.cancel);
         writeHeader();
         runThreads();
         finishOutput();
@@ -204,8 +206,7 @@ private:
     // ---- video --------------------------------------------------------------------------------
 
     void setUpVideo() {
-        AVStream* in = m_input->streams[m_videoTrack->source.streamIndex];
-        m_videoIn = in;
+        AVStream* in = m_videoIn;
         const double fps = m_videoTrack->source.nominalFrameRate;
         const double retimedFps = fps * double(m_scale.den) / double(m_scale.num);
         const bool fitsContainer = containerTakes(m_request.fileType, in->codecpar->codec_id);

@@ -241,3 +241,29 @@ TEST_F(VideoExporterTest, RemovesScratchFilesThatNoProcessHolds) {
         EXPECT_TRUE(QFile::exists(out(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo(out(linkLike)).isSymLink());
 }
+
+// The opened file is replaced by another movie before the save: the render finds the tracks of the
+// edit gone or changed and writes nothing, or the result fails the check against the edit.
+TEST_F(VideoExporterTest, ASourceReplacedAfterOpeningIsRefused) {
+    const struct {
+        const char* replacement;
+        const char* failure;
+    } cases[] = {
+        {"no-audio.mp4", "media: Stream not found"},
+        {"no-video.mp4", "media: Stream not found"},
+        {"hvc1.mp4", "media: Stream not found"},
+        {"long.mp4", "The exported video did not pass validation. The existing file was preserved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        const QString source = out("source.mp4");
+        QFile::remove(source);
+        ASSERT_TRUE(QFile::copy(fixture("plain.mp4"), source));
+        const auto edit = editOf(source, 2);
+        ASSERT_TRUE(QFile::remove(source));
+        ASSERT_TRUE(QFile::copy(fixture(c.replacement), source));
+        EXPECT_EQ(exportTo(m_exporter, edit, out("saved.mp4"), false).failure, c.failure);
+        EXPECT_FALSE(QFile::exists(out("saved.mp4")));
+        EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    }
+}
