@@ -19,14 +19,16 @@ QList<QUrl> fileUrls(const QMimeData* data) {
     return files;
 }
 
-// The dragged files are only read, never moved: ask for a copy wherever the source offers one.
-void acceptAsCopy(QDropEvent* event) {
-    if (event->possibleActions().testFlag(Qt::CopyAction)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
+// The dragged files are only read, never moved or linked: the answer is always a copy. A drag that
+// offers no copy is refused, because any other answer would let its source move the file away.
+bool acceptAsCopy(QDropEvent* event) {
+    if (!event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return false;
     }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 } // namespace
@@ -50,8 +52,7 @@ void DropView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (onFiles) {
+    if (acceptAsCopy(event) && onFiles) {
         onFiles(files);
     }
-    acceptAsCopy(event);
 }

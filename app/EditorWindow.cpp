@@ -18,9 +18,11 @@
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -144,6 +146,8 @@ EditorWindow::EditorWindow(std::function<void()> onShowSupport, PlayerOptions pl
     wireControls();
     updateControls();
     m_rateObserver = connect(m_player.get(), &Player::rateChanged, this, &EditorWindow::updatePlayButton);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
 }
 
 EditorWindow::~EditorWindow() {

@@ -40,6 +40,8 @@ inline constexpr char absolute[] = "absolute";
 inline constexpr char absoluteExact[] = "absolute+exact";
 inline constexpr char stop[] = "stop";
 inline constexpr char playlistEntryId[] = "playlist_entry_id";
+// A per-file option of loadfile: open the file without its picture.
+inline constexpr char withoutVideo[] = "vid=no";
 
 // Values.
 inline constexpr char yes[] = "yes";

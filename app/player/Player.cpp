@@ -217,6 +217,8 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
     m_item = std::move(item);
     m_positionOverride.reset();
     m_startAtZeroPending = false;
+    m_carryOverPending = sameFile;
+    m_replacedAt = std::chrono::steady_clock::now();
 
     if (!m_item) {
         if (m_entryId != 0) {
@@ -274,14 +276,17 @@ void Player::applyPlaybackSettings(const PlayerItem& item) {
 }
 
 void Player::openFile() {
-    m_lastReported.reset();
     m_entryId = 0;
     m_fileLoaded = false;
-    m_openPending = m_needsVideoOutput && !m_videoOutputAttached;
+    const bool withoutPicture = m_needsVideoOutput && !m_videoOutputAttached;
+    // A render context on its way is worth waiting for: opening twice would cost more.
+    m_openPending = withoutPicture && m_videoOutputAvailable;
     if (m_openPending)
         return;
+    m_openedWithoutVideo = withoutPicture;
     const QByteArray path = QFile::encodeName(QFileInfo(m_item->sourcePath()).absoluteFilePath());
-    const char* args[] = {MpvName::loadfile, path.constData(), MpvName::replace, nullptr};
+    const char* args[] = {MpvName::loadfile, path.constData(), MpvName::replace,
+                          withoutPicture ? MpvName::withoutVideo : nullptr, nullptr};
     mpv_node result{};
     const int status = mpv_command_ret(m_handle.get(), args, &result);
     if (status < 0) {
@@ -303,16 +308,25 @@ void Player::setVideoOutputAttached(bool attached) {
     m_videoOutputAttached = attached;
     if (!m_needsVideoOutput || !m_item)
         return;
-    if (attached) {
-        if (m_openPending)
+    if (m_openPending) {
+        if (attached)
             openFile();
         return;
     }
-    if (m_entryId == 0)
-        return;
     // mpv drops the open file's video with the render context, and the whole file when it has no
-    // sound. Close it and open it again at the same place once a new render context exists; a seek
-    // still on its way is simply made again.
+    // sound; a file opened without its picture gets it only by being opened again.
+    if (m_entryId != 0 && attached == m_openedWithoutVideo)
+        reopenAtCurrentPlace();
+}
+
+void Player::setVideoOutputAvailable(bool available) {
+    m_videoOutputAvailable = available;
+    if (!available && m_openPending && m_item)
+        openFile();
+}
+
+void Player::reopenAtCurrentPlace() {
+    // A seek still on its way is simply made again once the file is open.
     if (!m_seek) {
         const double here = sourceSeconds(currentTime());
         m_seek = PendingSeek{m_nextSeekId++, here, true, {}};
@@ -322,9 +336,7 @@ void Player::setVideoOutputAttached(bool attached) {
     m_seek->acknowledged = false;
     const char* args[] = {MpvName::stop, nullptr};
     mpv_command(m_handle.get(), args);
-    m_entryId = 0;
-    m_fileLoaded = false;
-    m_openPending = true;
+    openFile();
 }
 
 CMTime Player::currentTime() const {
@@ -339,7 +351,6 @@ CMTime Player::currentTime() const {
         mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
         !std::isfinite(position))
         return CMTime::zero();
-    m_lastReported = Reported{position, std::chrono::steady_clock::now()};
     return std::min(itemTime(position), itemDuration());
 }
 
@@ -366,7 +377,7 @@ void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool
     finishSeek(false);
     const double target = std::max(sourceSeconds, 0.0);
     const bool stay = exact && mpvSettled && m_fileLoaded && canStayAt(target);
-    m_lastReported.reset();
+    m_carryOverPending = false;
     if (stay) {
         // mpv would decode from the last key frame and stall the sound only to show the frame it
         // shows now. A new speed of the same file simply plays on from here instead.
@@ -433,18 +444,24 @@ CMTime Player::itemTime(double sourceSeconds) const {
 bool Player::canStayAt(double sourceSeconds) const {
     // mpv's exact seek shows the first frame that starts at most 5 ms before its target.
     constexpr double frameSlack = 0.005;
-    // Within this time of reading the position a caller still means "here" by it.
-    constexpr auto readingLag = std::chrono::milliseconds(500);
+    // A caller that read the position, made a new item and seeks to the same moment of the source
+    // does so within this time; playback went on meanwhile.
+    constexpr double readingLag = 0.5;
     double position = 0;
     if (mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
         !std::isfinite(position) || flag(MpvName::eofReached))
         return false;
     if (std::abs(position - sourceSeconds) < frameSlack)
         return true;
-    // Playback went on between reading the position and seeking to it.
-    return m_lastReported && std::abs(m_lastReported->sourceSeconds - sourceSeconds) < frameSlack &&
-           position >= m_lastReported->sourceSeconds &&
-           std::chrono::steady_clock::now() - m_lastReported->at < readingLag;
+    if (!m_carryOverPending || rate() == 0)
+        return false;
+    const double sinceReplaced =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_replacedAt).count();
+    // Source seconds that playback covers in the lag, at the faster of the two speeds mpv may have
+    // played at meanwhile (the new one is set already; the previous is at most 4).
+    const double covered = readingLag * 4.0;
+    return sinceReplaced < readingLag && sourceSeconds <= position + frameSlack &&
+           position - sourceSeconds < covered;
 }
 
 bool Player::flag(const char* name) const {

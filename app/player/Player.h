@@ -86,9 +86,15 @@ public:
     // For the view's render context.
     const MpvHandle& handle() const { return m_handle; }
     // The view reports whether its render context exists. With mpv's render-API output a file is
-    // opened only while it does, because mpv drops the video of a file opened without one; a file
-    // open when the context goes is opened again, at the same place, when a new one comes.
+    // opened with its picture only while it does, because mpv drops the video of a file opened
+    // without one; a file open when the context goes is opened again, at the same place, when a new
+    // one comes.
     void setVideoOutputAttached(bool attached);
+    // The view reports whether a render context is on its way (the view is on screen and OpenGL
+    // works). While one is coming a file waits for it; otherwise the file plays without a picture,
+    // so that opening and seeking always finish, and is opened again with its picture, at the same
+    // place, once a render context exists.
+    void setVideoOutputAvailable(bool available);
 
 signals:
     // New values only, including the pause at the end of the item.
@@ -123,16 +129,21 @@ private:
     void finishSeek(bool finished);
     void setStatus(ItemStatus status, const QString& error);
 
+    void reopenAtCurrentPlace();
+
     double sourceSeconds(const CMTime& itemTime) const;
     CMTime itemTime(double sourceSeconds) const;
-    // Whether an exact seek to `sourceSeconds` can be left out: mpv shows that frame now, or has
-    // only played on from the position just reported to the caller who now seeks to it.
+    // Whether an exact seek to `sourceSeconds` can be left out: mpv shows that frame now, or, for
+    // the first seek into a new item of the same file, playback has only gone on from there.
     bool canStayAt(double sourceSeconds) const;
     bool flag(const char* name) const;
 
     MpvHandle m_handle;
     bool m_needsVideoOutput = false;
     bool m_videoOutputAttached = false;
+    bool m_videoOutputAvailable = false;
+    // The open file plays without its picture, for want of a render context.
+    bool m_openedWithoutVideo = false;
     std::atomic<bool> m_drainPosted{false};
 
     std::optional<PlayerItem> m_item;
@@ -154,11 +165,8 @@ private:
     std::optional<double> m_positionOverride;
     bool m_startAtZeroPending = false;
     double m_lastRate = 0;
-    // The last position currentTime read from mpv, in source seconds, and when; cleared by seeks
-    // and new files.
-    struct Reported {
-        double sourceSeconds = 0;
-        std::chrono::steady_clock::time_point at;
-    };
-    mutable std::optional<Reported> m_lastReported;
+    // A new item of the file already playing, not yet sought into: its first seek carries over the
+    // position its caller read before the change, which playback may have passed since.
+    bool m_carryOverPending = false;
+    std::chrono::steady_clock::time_point m_replacedAt;
 };

@@ -241,7 +241,7 @@ void TransportBar::refreshItem() {
     m_slider->setSingleStep(std::max(m_slider->maximum() / 100, 1));
     m_following = false;
     m_slider->setEnabled(hasItem);
-    m_playButton->setEnabled(bool(m_player));
+    m_playButton->setEnabled(hasItem);
 
     // Fixed widths keep the slider still while the digits change.
     const double seconds = hasItem ? duration.seconds() : 0.0;

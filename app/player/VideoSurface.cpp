@@ -34,9 +34,14 @@ void VideoSurface::setPlayer(Player* player) {
         freeRenderContext();
         doneCurrent();
     }
+    if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     m_handle = player ? player->handle() : MpvHandle{};
     if (player) {
+        // Without an item the surface goes black at once, not at the next frame that never comes.
+        connect(player, &Player::currentItemChanged, this, qOverload<>(&QWidget::update));
+        reportAvailability();
         if (context()) {
             makeCurrent();
             createRenderContext();
@@ -44,6 +49,32 @@ void VideoSurface::setPlayer(Player* player) {
         }
     }
     update();
+}
+
+void VideoSurface::reportAvailability() {
+    if (m_player)
+        m_player->setVideoOutputAvailable(isVisible() && !m_openGLFailed);
+}
+
+void VideoSurface::showEvent(QShowEvent* event) {
+    QOpenGLWidget::showEvent(event);
+    reportAvailability();
+    // Qt makes the GL context while the window is shown; when it could not, no render context
+    // will come, and the player must not wait for one.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_render && !isValid() && !m_openGLFailed) {
+                m_openGLFailed = true;
+                reportAvailability();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void VideoSurface::hideEvent(QHideEvent* event) {
+    QOpenGLWidget::hideEvent(event);
+    reportAvailability();
 }
 
 void VideoSurface::initializeGL() {
@@ -68,6 +99,8 @@ void VideoSurface::createRenderContext() {
     };
     if (mpv_render_context_create(&m_render, m_handle.get(), params) < 0) {
         m_render = nullptr;
+        m_openGLFailed = true;
+        reportAvailability();
         return;
     }
     mpv_render_context_set_update_callback(m_render, &VideoSurface::onRenderUpdate, this);
@@ -105,7 +138,7 @@ void VideoSurface::paintGL() {
     QOpenGLFunctions* gl = context()->functions();
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    if (!m_render)
+    if (!m_render || !m_player || !m_player->currentItem())
         return;
     mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), int(width() * ratio),
                        int(height() * ratio), 0};

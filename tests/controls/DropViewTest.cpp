@@ -25,19 +25,20 @@ struct Outcome {
     bool entered;
     Qt::DropAction enterAction;
     bool dropped;
+    Qt::DropAction dropAction;
 };
 
 class DropViewTest : public ::testing::Test {
 protected:
-    Outcome drag(const QMimeData& data) {
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    Outcome drag(const QMimeData& data,
+                 Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
         QDragEnterEvent enter(QPoint(10, 10), offered, &data, Qt::LeftButton, Qt::NoModifier);
         enter.setAccepted(false);
         QCoreApplication::sendEvent(&view, &enter);
         QDropEvent drop(QPointF(10, 10), offered, &data, Qt::LeftButton, Qt::NoModifier);
         drop.setAccepted(false);
         QCoreApplication::sendEvent(&view, &drop);
-        return {enter.isAccepted(), enter.dropAction(), drop.isAccepted()};
+        return {enter.isAccepted(), enter.dropAction(), drop.isAccepted(), drop.dropAction()};
     }
 
     DropView view;
@@ -67,6 +68,23 @@ TEST_F(DropViewTest, FileDropsGoToOnFilesWholeAndInOrder) {
     EXPECT_TRUE(drag(*dragOf({webLink, movie})).dropped);
 
     EXPECT_EQ(received, (QList<QList<QUrl>>{{movie}, {clip, movie}, {folder}, {movie}}));
+}
+
+// The files are only read: the answer is a copy, whatever the source proposes, and a source that
+// offers no copy (it would move or link the file) is refused.
+TEST_F(DropViewTest, TheAnswerIsAlwaysACopy) {
+    const Outcome copy = drag(*dragOf({movie}), Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(copy.enterAction, Qt::CopyAction);
+    EXPECT_EQ(copy.dropAction, Qt::CopyAction);
+    EXPECT_EQ(received.size(), 1);
+
+    for (Qt::DropActions offered : {Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction),
+                                    Qt::DropActions(Qt::MoveAction | Qt::LinkAction)}) {
+        const Outcome outcome = drag(*dragOf({movie}), offered);
+        EXPECT_FALSE(outcome.entered);
+        EXPECT_FALSE(outcome.dropped);
+    }
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST_F(DropViewTest, DragsWithoutLocalFilesAreRefused) {

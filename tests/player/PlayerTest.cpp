@@ -257,6 +257,35 @@ TEST(PlayerReplace, TheSameMomentAtAnotherSpeedNeedsNoSeek) {
     ASSERT_EQ(seekAndWait(player, 0.7), true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 2000));
     EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 1.4, frameTolerance);
+
+    // While playing, the editor reads the time, makes the new item and seeks to the moment it read,
+    // which playback has passed meanwhile: playback simply goes on at the new speed.
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > 1.6; }, 5000));
+    const double read = player.currentTime().seconds() * 2;
+    QTest::qWait(60);
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
+    ASSERT_EQ(seekAndWait(player, read), true);
+    QTest::qWait(200);
+    EXPECT_EQ(restarts.count(), 1);
+    EXPECT_GT(mpvDouble(player, MpvName::timePos), read);
+}
+
+// Reading the time is not a request: a seek to a moment read earlier goes back there, however
+// recently it was read.
+TEST(PlayerSeek, ReadingTheTimeDoesNotChangeTheNextSeek) {
+    Player player(silentHeadless());
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
+    ASSERT_EQ(seekAndWait(player, 0.5), true);
+    RestartCounter restarts(player);
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > 0.7; }, 5000));
+    const double read = player.currentTime().seconds();
+    QTest::qWait(150);
+    ASSERT_EQ(seekAndWait(player, read), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 2000));
+    player.pause();
+    EXPECT_LT(mpvDouble(player, MpvName::timePos), read + 0.1);
 }
 
 } // namespace

@@ -174,3 +174,43 @@ TEST_F(PlayerViewTest, KeepsShowingThePictureAfterMovingToAnotherWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Removing the item leaves no picture behind, and the transport bar offers nothing to play.
+TEST_F(PlayerViewTest, GoesBlackWithoutAnItem) {
+    player->replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    showAndWaitForFrame();
+    const QRect surface(view->surface()->mapToGlobal(QPoint(0, 0)), view->surface()->size());
+    const QPoint upper(surface.center().x(), surface.top() + surface.height() / 4);
+    ASSERT_TRUE(colourAt(screenshot(), upper, orange));
+    EXPECT_TRUE(view->transportBar()->playButton()->isEnabled());
+
+    player->replaceCurrentItem(std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(screenshot().pixelColor(upper), Qt::black); }, 2000));
+    EXPECT_FALSE(view->transportBar()->playButton()->isEnabled());
+}
+
+// A view that is not on screen has no render context; opening and seeking still finish, without a
+// picture, and the picture comes at the same place once the view is shown.
+TEST_F(PlayerViewTest, PlaysWithoutAPictureWhileNotOnScreen) {
+    player->replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 2, true));
+    EXPECT_EQ(seekAndWait(*player, 0.75), true);
+    EXPECT_NEAR(mpvDouble(*player, "time-pos"), 1.5, 0.01);
+
+    // Without sound there is nothing to play without a picture: the seek still ends, as a failure.
+    player->replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    EXPECT_TRUE(seekAndWait(*player, 0.5).has_value());
+
+    player->replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    auto seeked = std::make_shared<std::optional<bool>>();
+    player->seek(CMTime::fromSeconds(1.2, 600), [seeked](bool finished) { *seeked = finished; });
+    showAndWaitForFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seeked->has_value(); }, 5000));
+    EXPECT_NEAR(mpvDouble(*player, "time-pos"), 1.2, 0.01);
+    const QRect surface(view->surface()->mapToGlobal(QPoint(0, 0)), view->surface()->size());
+    EXPECT_TRUE(colourAt(screenshot(), {surface.center().x(), surface.top() + surface.height() / 4}, orange));
+    EXPECT_EQ(player->itemStatus(), Player::ItemStatus::ReadyToPlay);
+}
+
+} // namespace
