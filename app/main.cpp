@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(AppInfo::name));
     QApplication::setApplicationVersion(QString::fromUtf8(AppInfo::version));
     QApplication::setDesktopFileName(QString::fromUtf8(AppInfo::bundleIdentifier));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kivara.svg")));
     StrelStyle::applyAppearance(application);
 
     std::unique_ptr<EditorWindow> editor;
