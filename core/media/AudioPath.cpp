@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -26,14 +27,38 @@ int supportedRate(const AVCodec* codec, int rate) {
     return 48000;
 }
 
-bool layoutSupported(const AVCodec* codec, const AVChannelLayout& layout) {
-    if (!codec->ch_layouts)
-        return true;
-    for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l) {
-        if (av_channel_layout_compare(l, &layout) == 0)
-            return true;
+// The layouts AAC names with a channel configuration of its own. Any other layout is written with a
+// program configuration element, which players read as an unknown layout and cannot route.
+constexpr std::uint64_t aacLayouts[] = {
+    AV_CH_LAYOUT_MONO,
+    AV_CH_LAYOUT_STEREO,
+    AV_CH_LAYOUT_SURROUND,
+    AV_CH_LAYOUT_4POINT0,
+    AV_CH_LAYOUT_5POINT0_BACK,
+    AV_CH_LAYOUT_5POINT1_BACK,
+    AV_CH_LAYOUT_7POINT1_WIDE_BACK,
+};
+
+// The layout the encoder writes for a source layout: the source's own when AAC names it; 5.0 and 5.1
+// with side surrounds as the standard 5.0 and 5.1, whose surrounds are the same loudspeakers; a
+// source that does not say which channel is which as AAC's standard layout for its channel count.
+void chooseAacLayout(const AVChannelLayout& source, AVChannelLayout* out) {
+    const int channels = std::max(source.nb_channels, 1);
+    const auto standard = std::find_if(std::begin(aacLayouts), std::end(aacLayouts),
+                                       [&](std::uint64_t mask) { return std::popcount(mask) == channels; });
+    const bool hasStandard = standard != std::end(aacLayouts);
+    if (source.order == AV_CHANNEL_ORDER_NATIVE) {
+        const bool sideSurround =
+            source.u.mask == AV_CH_LAYOUT_5POINT0 || source.u.mask == AV_CH_LAYOUT_5POINT1;
+        if (!(sideSurround && hasStandard)) {
+            check(av_channel_layout_copy(out, &source));
+            return;
+        }
     }
-    return false;
+    if (hasStandard)
+        check(av_channel_layout_from_mask(out, *standard));
+    else
+        av_channel_layout_default(out, std::min(channels, 8));
 }
 
 } // namespace
@@ -64,14 +89,13 @@ AudioPath::AudioPath(AVStream* input, const CompositionTrack& track, AVFormatCon
         throw MediaError(AVERROR_ENCODER_NOT_FOUND);
     m_encoder = ff::makeCodecContext(aac);
     AVCodecContext* enc = m_encoder.get();
-    const AVCodecParameters* par = input->codecpar;
+    // The decoder has read the codec's own configuration, which may name channels that the container
+    // does not (AAC with a program configuration element).
+    const AVCodecContext* dec = m_decoder.get();
     enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    enc->sample_rate = supportedRate(aac, par->sample_rate > 0 ? par->sample_rate : 48000);
-    const int channels = std::max(par->ch_layout.nb_channels, 1);
-    if (par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE && layoutSupported(aac, par->ch_layout))
-        check(av_channel_layout_copy(&enc->ch_layout, &par->ch_layout));
-    else
-        av_channel_layout_default(&enc->ch_layout, std::min(channels, 8));
+    enc->sample_rate = supportedRate(aac, dec->sample_rate > 0 ? dec->sample_rate : 48000);
+    chooseAacLayout(dec->ch_layout.nb_channels > 0 ? dec->ch_layout : input->codecpar->ch_layout,
+                    &enc->ch_layout);
     enc->bit_rate = std::min(aacBitRatePerChannel * enc->ch_layout.nb_channels, maxAacBitRate);
     enc->time_base = AVRational{1, enc->sample_rate};
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
@@ -168,9 +192,13 @@ void AudioPath::convert(const AVFrame* frame) {
     const AVCodecContext* enc = m_encoder.get();
     if (!m_resampler) {
         SwrContext* raw = nullptr;
+        // Channels in no stated order are taken in the encoder's order, as they are: nothing is mixed.
+        const bool unnamed = frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
+                             frame->ch_layout.nb_channels == enc->ch_layout.nb_channels;
+        const AVChannelLayout* from = unnamed ? &enc->ch_layout : &frame->ch_layout;
         // FFmpeg 5.1 declares the layouts non-const but only reads them.
         check(swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&enc->ch_layout), AV_SAMPLE_FMT_FLTP,
-                                  enc->sample_rate, const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                  enc->sample_rate, const_cast<AVChannelLayout*>(from),
                                   AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr));
         m_resampler.reset(raw);
         check(swr_init(m_resampler.get()));
