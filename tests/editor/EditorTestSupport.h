@@ -1,0 +1,158 @@
+#pragma once
+
+#include "EditedVideo.h"
+#include "EditorWindow.h"
+#include "VideoSource.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Lets test failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline QString fixture(const QString& name) {
+    return QStringLiteral(KIVARA_FIXTURES_DIR "/") + name;
+}
+
+// What the tests read of the controller beyond its window: its flags and the player.
+struct EditorTestAccess {
+    static Player& player(EditorWindow& editor) { return *editor.m_player; }
+    static std::int64_t generation(const EditorWindow& editor) { return editor.m_generation; }
+    static bool isLoading(const EditorWindow& editor) { return editor.m_isLoading; }
+    static bool isPreviewPending(const EditorWindow& editor) { return editor.m_isPreviewPending; }
+    static const std::shared_ptr<EditedVideo>& edit(const EditorWindow& editor) { return editor.m_edit; }
+    static const std::shared_ptr<VideoSource>& source(const EditorWindow& editor) { return editor.m_source; }
+};
+
+// The editor with its window on screen, the preview's sound going nowhere.
+class EditorHarness {
+public:
+    EditorHarness() {
+        PlayerOptions options;
+        options.audioOutput = "null";
+        editor = std::make_unique<EditorWindow>([this] { ++supportShown; }, options);
+        editor->showWindow();
+        (void)QTest::qWaitForWindowExposed(editor->window());
+    }
+
+    ~EditorHarness() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(widget))
+                widget->close();
+        }
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name) const {
+        return editor->window()->findChild<T*>(QLatin1String(name));
+    }
+    QString text(const char* name) const { return control<QLabel>(name)->text(); }
+    bool enabled(const char* name) const { return control(name)->isEnabled(); }
+    bool hidden(const char* name) const { return control(name)->isHidden(); }
+
+    Player& player() const { return EditorTestAccess::player(*editor); }
+    std::int64_t generation() const { return EditorTestAccess::generation(*editor); }
+    bool ready() const {
+        return EditorTestAccess::source(*editor) && EditorTestAccess::edit(*editor) &&
+               !EditorTestAccess::isPreviewPending(*editor) && !EditorTestAccess::isLoading(*editor) &&
+               !editor->isExporting();
+    }
+    bool waitUntilReady(int ms = 10000) const {
+        return QTest::qWaitFor([this] { return ready(); }, ms);
+    }
+
+    void openAndWait(const QString& path) {
+        editor->open({QUrl::fromLocalFile(path)});
+        (void)waitUntilReady();
+    }
+
+    void clickPreset(int index) {
+        auto buttons = control("presets")->findChildren<QAbstractButton*>();
+        std::sort(buttons.begin(), buttons.end(),
+                  [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+        QTest::mouseClick(buttons.at(index), Qt::LeftButton);
+    }
+
+    // The window-modal alerts open on the window now, their reasons in order; closes them.
+    QStringList takeAlerts() const {
+        QStringList reasons;
+        for (QMessageBox* box : editor->window()->findChildren<QMessageBox*>()) {
+            if (!box->isVisible())
+                continue;
+            EXPECT_EQ(box->text(), "Kivara");
+            EXPECT_EQ(box->windowTitle(), "Kivara");
+            EXPECT_TRUE(box->windowModality() == Qt::WindowModal);
+            reasons << box->informativeText();
+            box->close();
+        }
+        QTest::qWait(10);
+        return reasons;
+    }
+
+    // The open save dialog, once it shows.
+    QFileDialog* saveDialog() const {
+        QFileDialog* dialog = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QFileDialog* d : editor->window()->findChildren<QFileDialog*>())
+                    if (d->isVisible() && d->acceptMode() == QFileDialog::AcceptSave)
+                        dialog = d;
+                return dialog != nullptr;
+            },
+            3000);
+        return dialog;
+    }
+
+    // Saves through the window's own dialog to `path`, answering yes when it asks to replace a file.
+    void saveTo(const QString& path) {
+        editor->save();
+        QFileDialog* dialog = saveDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        QTimer::singleShot(300, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    std::unique_ptr<EditorWindow> editor;
+    int supportShown = 0;
+};
+
+// Stands in for the desktop's handler of file addresses (QDesktopServices::setUrlHandler).
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// One value of ffprobe's output for the first stream of a kind, e.g. probeValue(f, "v", "duration").
+inline QString probeValue(const QString& file, const char* stream, const char* entry) {
+    QProcess process;
+    process.start(QStringLiteral(KIVARA_FFPROBE),
+                  {"-v", "error", "-select_streams", QString(stream) + ":0", "-show_entries",
+                   QString("stream=") + entry, "-of", "default=noprint_wrappers=1:nokey=1", file});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+}

@@ -1,0 +1,57 @@
+// The texts the editor derives from values, checked without a window.
+#include "editor/EditorText.h"
+
+#include "EditorTestSupport.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(EditorText, Durations) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "0:00.0"},        {75.25, "1:15.3"},
+        {59.94, "0:59.9"},    {59.96, "1:00.0"},
+        {3599.96, "1:00:00"}, // rounds to a full hour of tenths
+        {3600, "1:00:00"},    {3725.4, "1:02:05"},
+        {-3, "0:00.0"},       {std::numeric_limits<double>::quiet_NaN(), "0:00.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(durationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+}
+
+TEST(EditorText, ProposedNames) {
+    const struct {
+        const char* source;
+        double speed;
+        const char* name;
+    } cases[] = {
+        {"/videos/Holiday.MOV", 1.5, "Holiday — 1.5×.mov"},
+        {"/videos/clip.m4v", 2, "clip — 2×.mp4"},
+        {"/videos/clip.mp4", 0.25, "clip — 0.25×.mp4"},
+        {"/videos/my.trip.mov", 1.23, "my.trip — 1.23×.mov"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(proposedFileName(QUrl::fromLocalFile(QString::fromUtf8(c.source)), Speed(c.speed)),
+                  QString::fromUtf8(c.name));
+
+    // The label follows the locale, as everywhere a speed is shown.
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(proposedFileName(QUrl::fromLocalFile("/v/a.mov"), Speed(1.5)), "a — 1,5×.mov");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(EditorText, Lines) {
+    EXPECT_EQ(sourceDetailText(1920, 1080.9, true), "1920 × 1080  ·  Video + audio");
+    EXPECT_EQ(sourceDetailText(720, 1280, false), "720 × 1280  ·  No audio");
+    EXPECT_EQ(previewStatusText(Speed(2), true, true), "2× speed · Original audio pitch");
+    EXPECT_EQ(previewStatusText(Speed(0.5), true, false), "0.5× speed · Pitch follows speed");
+    EXPECT_EQ(previewStatusText(Speed(0.5), false, true), "0.5× speed · No audio");
+    EXPECT_EQ(savingText(0.426), "Saving… 42%");
+    EXPECT_EQ(savingText(0.999), "Saving… 99%");
+    EXPECT_EQ(savingText(1), "Saving… 100%");
+}

@@ -1,0 +1,502 @@
+// The editor driven as a user drives it, in a real X server, with real files and the real player.
+#include "EditorTestSupport.h"
+#include "PlayerView.h"
+#include "StrelStyle.h"
+#include "editor/SpeedSlider.h"
+
+#include <QAccessible>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Usable {
+    bool slider, presets, pitch, save, open, play, support;
+    bool cancelShown;
+};
+
+void expectUsable(const EditorHarness& h, const Usable& u) {
+    EXPECT_EQ(h.enabled("slider"), u.slider);
+    EXPECT_EQ(h.enabled("presets"), u.presets);
+    EXPECT_EQ(h.enabled("pitch"), u.pitch);
+    EXPECT_EQ(h.enabled("saveButton"), u.save);
+    EXPECT_EQ(h.enabled("openButton"), u.open);
+    EXPECT_EQ(h.enabled("playButton"), u.play);
+    EXPECT_EQ(h.enabled("supportButton"), u.support);
+    EXPECT_EQ(!h.hidden("cancelButton"), u.cancelShown);
+    EXPECT_FALSE(h.hidden("playerView"));
+}
+
+constexpr Usable emptyOrLoading{false, false, false, false, true, false, true, false};
+constexpr Usable readyWithAudio{true, true, true, true, true, true, true, false};
+constexpr Usable whileExporting{false, false, false, false, false, false, true, true};
+
+// A copy of a fixture in a folder of its own, so that saving beside it leaves the fixtures alone.
+QString copyOf(const QTemporaryDir& dir, const QString& name, const QString& as = {}) {
+    const QString target = dir.filePath(as.isEmpty() ? name : as);
+    QFile::copy(fixture(name), target);
+    return target;
+}
+
+QStringList scratchFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".kivara-*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
+    EditorHarness h;
+    expectUsable(h, emptyOrLoading);
+    EXPECT_EQ(h.editor->window()->windowTitle(), "Kivara");
+    EXPECT_EQ(h.text("nameLabel"), "Kivara");
+    EXPECT_EQ(h.text("detailLabel"), "Open a video or drop one into this window.");
+    EXPECT_EQ(h.text("speedReadout"), "1×");
+    EXPECT_EQ(h.text("durationLabel"), "Choose a video to get started");
+    EXPECT_EQ(h.text("status"), "MP4 · MOV · M4V");
+    EXPECT_TRUE(h.hidden("revealButton"));
+    EXPECT_TRUE(h.hidden("progress"));
+    EXPECT_EQ(h.control<StrelPresets>("presets")->selectedSegment(), 2);
+    EXPECT_TRUE(h.control<QCheckBox>("pitch")->isChecked());
+    EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Play Preview");
+
+    QTest::mouseClick(h.control<QAbstractButton>("supportButton"), Qt::LeftButton);
+    EXPECT_EQ(h.supportShown, 1);
+}
+
+TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
+    EditorHarness h;
+    h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
+    EXPECT_TRUE(EditorTestAccess::isLoading(*h.editor));
+    EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
+    EXPECT_EQ(h.text("detailLabel"), "Loading video…");
+    EXPECT_EQ(h.text("status"), "Reading video and audio");
+    expectUsable(h, emptyOrLoading);
+
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  Video + audio");
+    EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
+    EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:02.0");
+    expectUsable(h, readyWithAudio);
+    EXPECT_EQ(h.player().currentItem()->rate(), 1.0);
+}
+
+TEST(EditorWindow, RefusedFilesLeaveTheWindowEmptyWithTheReason) {
+    const struct {
+        const char* file;
+        const char* status;
+    } cases[] = {
+        {"playable.mkv", "Choose an MP4, MOV or M4V video."},
+        {"protected.mp4", "Protected videos cannot be edited."},
+        {"two-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
+        {"two-audio-subtitle.mp4", "Videos with multiple audio tracks are not supported yet."},
+        {"zero-duration.mp4", "This video has no readable duration."},
+        {"missing.mp4", "No such file or directory"},
+    };
+    EditorHarness h;
+    h.openAndWait(fixture("plain.mp4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        h.editor->open({QUrl::fromLocalFile(fixture(QString::fromUtf8(c.file)))});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !EditorTestAccess::isLoading(*h.editor); }, 10000));
+        EXPECT_EQ(h.text("status"), QString::fromUtf8(c.status));
+        EXPECT_EQ(h.text("detailLabel"), "Couldn’t open video");
+        EXPECT_EQ(h.text("nameLabel"), QString::fromUtf8(c.file));
+        EXPECT_FALSE(EditorTestAccess::source(*h.editor));
+        EXPECT_FALSE(h.player().currentItem());
+        expectUsable(h, emptyOrLoading);
+    }
+}
+
+TEST(EditorWindow, AVideoWithoutSoundNeverOffersThePitch) {
+    EditorHarness h;
+    h.openAndWait(fixture("no-audio.mp4"));
+    EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  No audio");
+    EXPECT_EQ(h.text("status"), "1× speed · No audio");
+    EXPECT_FALSE(h.enabled("pitch"));
+    h.clickPreset(4);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.text("status"), "2× speed · No audio");
+    EXPECT_FALSE(h.enabled("pitch"));
+}
+
+TEST(EditorWindow, PresetsRebuildAtOnceAndAnUnchangedRequestBuildsNothing) {
+    EditorHarness h;
+    h.openAndWait(fixture("plain.mp4"));
+    const auto before = h.generation();
+
+    h.clickPreset(4);
+    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_FALSE(h.enabled("saveButton"));
+    EXPECT_FALSE(h.enabled("playButton"));
+    EXPECT_EQ(h.text("speedReadout"), "2×");
+    EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:01.0");
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.text("status"), "2× speed · Original audio pitch");
+    EXPECT_EQ(h.player().currentItem()->rate(), 2.0);
+    EXPECT_NEAR(h.control<SpeedSlider>("slider")->logValue(), 1.0, 1e-9);
+
+    // The preset already shown: labels refreshed, nothing rebuilt.
+    const auto serial = h.player().currentItem()->serial;
+    h.clickPreset(4);
+    EXPECT_TRUE(h.ready());
+    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.player().currentItem()->serial, serial);
+
+    // The pitch checkbox rebuilds at once too.
+    QTest::mouseClick(h.control<QCheckBox>("pitch"), Qt::LeftButton);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.text("status"), "2× speed · Pitch follows speed");
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Varispeed);
+}
+
+TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause) {
+    EditorHarness h;
+    h.openAndWait(fixture("plain.mp4"));
+    auto* slider = h.control<SpeedSlider>("slider");
+    auto* presets = h.control<StrelPresets>("presets");
+    const struct {
+        double value;
+        double speed;
+        const char* readout;
+        int preset;
+    } cases[] = {
+        {0.585, 1.5, "1.5×", 3}, {0.3, 1.23, "1.23×", -1},  {-2, 0.25, "0.25×", 0},
+        {2, 4, "4×", 5},         {-0.5, 0.71, "0.71×", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto before = h.generation();
+        slider->setValue(int(std::lround(c.value * SpeedSlider::stepsPerUnit)));
+        EXPECT_EQ(h.text("speedReadout"), QString::fromUtf8(c.readout));
+        EXPECT_EQ(presets->selectedSegment(), c.preset);
+        // Written back as log2 of the rounded speed, without reporting a change of its own.
+        EXPECT_NEAR(slider->logValue(), std::log2(c.speed), 1.0 / SpeedSlider::stepsPerUnit);
+        EXPECT_EQ(h.generation(), before + 1);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
+        EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.readout) + " speed");
+
+        // Nothing is built until the slider has rested for 180 ms.
+        QTest::qWait(120);
+        EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+        EXPECT_NE(h.player().currentItem()->rate(), c.speed);
+        ASSERT_TRUE(h.waitUntilReady());
+        EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(c.speed));
+        // Read back, the knob gives the same speed.
+        EXPECT_DOUBLE_EQ(std::round(std::pow(2.0, slider->logValue()) * 100) / 100, c.speed);
+    }
+}
+
+TEST(EditorWindow, NewerRequestsMakeOlderOnesVanish) {
+    EditorHarness h;
+    h.openAndWait(fixture("plain.mp4"));
+    auto* pitch = h.control<QCheckBox>("pitch");
+    const auto before = h.generation();
+
+    // Off and on before the first rebuild completes: the first is dropped, a second one runs
+    // although it asks for the edit already shown.
+    pitch->click();
+    pitch->click();
+    EXPECT_EQ(h.generation(), before + 2);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Spectral);
+    EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
+
+    // A checkbox change while the slider waits builds at once, at the slider's speed.
+    h.control<SpeedSlider>("slider")->setValue(SpeedSlider::stepsPerUnit); // 2×
+    pitch->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 150));
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(2));
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Varispeed);
+
+    // A second open while the first file still loads: only the second one leaves a trace.
+    h.editor->open({QUrl::fromLocalFile(fixture("long.mp4"))});
+    h.editor->open({QUrl::fromLocalFile(fixture("no-audio.mp4"))});
+    ASSERT_TRUE(h.waitUntilReady());
+    QTest::qWait(200);
+    EXPECT_EQ(h.text("nameLabel"), "no-audio.mp4");
+    EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  No audio");
+    EXPECT_EQ(EditorTestAccess::source(*h.editor)->url(), QUrl::fromLocalFile(fixture("no-audio.mp4")));
+    EXPECT_TRUE(h.player().currentItem()->sourcePath().endsWith("no-audio.mp4"));
+
+    // An open while a rebuild runs drops the rebuild.
+    h.clickPreset(0);
+    h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
+    ASSERT_TRUE(h.waitUntilReady());
+    QTest::qWait(200);
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(1));
+    EXPECT_EQ(h.text("speedReadout"), "1×");
+}
+
+TEST(EditorWindow, TheSameMomentOfTheSourceStaysInViewAcrossSpeeds) {
+    EditorHarness h;
+    h.openAndWait(fixture("long.mp4"));
+    Player& player = h.player();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            player.seek(CMTime::fromSeconds(10, 600), {});
+            return true;
+        },
+        10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(player.currentTime().seconds() - 10) < 0.05; }, 5000));
+
+    // Paused at 10 s of the source: at 2× the preview stands at 5 s, still paused.
+    h.clickPreset(4);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_NEAR(player.currentTime().seconds(), 5, 0.05);
+    EXPECT_EQ(player.rate(), 0);
+
+    // Playing: the change keeps playing, from the same moment of the source.
+    QTest::mouseClick(h.control<QAbstractButton>("playButton"), Qt::LeftButton);
+    EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Pause Preview");
+    QTest::qWait(300);
+    const double source = player.currentTime().seconds() * 2;
+    h.clickPreset(2);
+    ASSERT_TRUE(h.waitUntilReady());
+    // mpv may jump ahead by the sound it had buffered at the old speed.
+    EXPECT_NEAR(player.currentTime().seconds(), source, 1.0);
+    EXPECT_NE(player.rate(), 0);
+
+    // Space plays and pauses, unless the focused control uses Space itself.
+    QTest::keyClick(h.editor->window(), Qt::Key_Space);
+    EXPECT_EQ(player.rate(), 0);
+    EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Play Preview");
+    auto* pitch = h.control<QCheckBox>("pitch");
+    pitch->setFocus();
+    QTest::keyClick(pitch, Qt::Key_Space);
+    EXPECT_EQ(player.rate(), 0);
+    EXPECT_FALSE(pitch->isChecked());
+    ASSERT_TRUE(h.waitUntilReady());
+    h.control("slider")->setFocus();
+    QTest::keyClick(h.control("slider"), Qt::Key_Space);
+    EXPECT_NE(player.rate(), 0);
+    QTest::keyClick(h.control("slider"), Qt::Key_Space);
+
+    // Past the end, the carried position lands just before the end of the new item.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            player.seek(CMTime::fromSeconds(29.9, 600), {});
+            return true;
+        },
+        10));
+    QTest::qWait(300);
+    h.clickPreset(5);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_NEAR(player.currentTime().seconds(), 7.45, 0.05);
+}
+
+TEST(EditorWindow, PlayAtTheEndStartsOver) {
+    EditorHarness h;
+    h.openAndWait(fixture("plain.mp4"));
+    h.clickPreset(5);
+    ASSERT_TRUE(h.waitUntilReady());
+    auto* play = h.control<QAbstractButton>("playButton");
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return h.control<StrelButton>("playButton")->text() == QLatin1String("Play Preview"); }, 5000));
+    EXPECT_EQ(h.player().rate(), 0);
+    EXPECT_EQ(h.player().currentTime(), h.player().itemDuration());
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_EQ(h.player().rate(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.player().currentTime().seconds() < 0.4; }, 2000));
+}
+
+// What a user does most: open, 2×, save as a new file beside the original.
+TEST(EditorWindow, SavesANewFile) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4", "Holiday.MOV");
+    EditorHarness h;
+    h.openAndWait(source);
+    h.clickPreset(4);
+    ASSERT_TRUE(h.waitUntilReady());
+    h.player().play();
+
+    h.editor->save();
+    QFileDialog* dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(h.player().rate(), 0);
+    EXPECT_EQ(dialog->windowTitle(), "Save Video As");
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(dialog->selectedNameFilter(), "QuickTime Movie (*.mov)");
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
+    const QString saved = dir.filePath("Holiday — 2×.mov");
+    EXPECT_EQ(dialog->selectedFiles().value(0), saved);
+
+    QSignalSpy exporting(h.editor.get(), &EditorWindow::exportingChanged);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(h.editor->isExporting());
+    expectUsable(h, whileExporting);
+    EXPECT_FALSE(h.hidden("progress"));
+    EXPECT_TRUE(h.text("status") == "Preparing export…" || h.text("status").startsWith("Saving… "));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 30000));
+    EXPECT_EQ(h.text("status"), "Saved Holiday — 2×.mov");
+    EXPECT_FALSE(h.hidden("revealButton"));
+    EXPECT_TRUE(h.hidden("progress"));
+    EXPECT_EQ(exporting.size(), 2);
+    expectUsable(h, readyWithAudio);
+    EXPECT_NEAR(probeValue(saved, "v", "duration").toDouble(), 1.0, 0.05);
+    EXPECT_NEAR(probeValue(saved, "a", "duration").toDouble(), 1.0, 0.05);
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
+
+    // "Show in Folder" opens the saved file's folder when no file manager answers on the bus.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    QTest::mouseClick(h.control<QAbstractButton>("revealButton"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !catcher.opened.isEmpty(); }, 5000));
+    EXPECT_EQ(QDir(catcher.opened.value(0).toLocalFile()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    QDesktopServices::unsetUrlHandler("file");
+
+    // A second save without changes proposes the same name again; a new speed hides the button.
+    h.editor->save();
+    dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->selectedFiles().value(0), saved);
+    dialog->reject();
+    h.clickPreset(1);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_TRUE(h.hidden("revealButton"));
+}
+
+TEST(EditorWindow, SavingOverTheOpenedFileReloadsItAtNormalSpeed) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    h.clickPreset(4);
+    QTest::mouseClick(h.control<QCheckBox>("pitch"), Qt::LeftButton);
+    ASSERT_TRUE(h.waitUntilReady());
+
+    h.saveTo(source);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 30000));
+    EXPECT_EQ(h.text("speedReadout"), "1×");
+    EXPECT_TRUE(h.control<QCheckBox>("pitch")->isChecked());
+    EXPECT_TRUE(h.hidden("revealButton"));
+    EXPECT_EQ(h.text("durationLabel"), "0:01.0 → 0:01.0");
+    EXPECT_NEAR(probeValue(source, "v", "duration").toDouble(), 1.0, 0.05);
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
+}
+
+TEST(EditorWindow, CancellingKeepsEveryFileAsItWas) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "long.mp4");
+    const QString existing = copyOf(dir, "plain.mp4", "existing.mp4");
+    const QByteArray existingBytes = [&] {
+        QFile f(existing);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EditorHarness h;
+    h.openAndWait(source);
+    h.clickPreset(0);
+    ASSERT_TRUE(h.waitUntilReady());
+
+    for (const QString& destination : {dir.filePath("new.mp4"), existing}) {
+        SCOPED_TRACE(destination.toStdString());
+        h.saveTo(destination);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.editor->isExporting(); }, 3000));
+        QTest::mouseClick(h.control<QAbstractButton>("cancelButton"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 10000));
+        EXPECT_EQ(h.text("status"), "Export cancelled. Existing files were preserved.");
+        expectUsable(h, readyWithAudio);
+        EXPECT_TRUE(h.hidden("progress"));
+        EXPECT_TRUE(h.hidden("revealButton"));
+        EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("new.mp4")));
+    QFile f(existing);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), existingBytes);
+}
+
+TEST(EditorWindow, WhileExportingOpeningClosingAndSavingAreRefused) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "long.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    h.clickPreset(0);
+    ASSERT_TRUE(h.waitUntilReady());
+
+    // Several files at once are refused outside an export too.
+    h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4")), QUrl::fromLocalFile(fixture("no-audio.mp4"))});
+    EXPECT_EQ(h.takeAlerts(), QStringList{"Select one video at a time in your file manager."});
+    EXPECT_TRUE(h.ready());
+
+    h.saveTo(dir.filePath("out.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.editor->isExporting(); }, 3000));
+    h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
+    EXPECT_EQ(h.takeAlerts(),
+              QStringList{"Wait for the export to finish, or cancel it before opening another video."});
+    EXPECT_FALSE(h.editor->window()->close());
+    EXPECT_TRUE(h.editor->window()->isVisible());
+    EXPECT_EQ(h.takeAlerts(), QStringList{"Cancel the export before closing this window."});
+    h.editor->save();
+    h.editor->chooseVideo();
+    QTest::qWait(50);
+    EXPECT_TRUE(h.editor->window()->findChildren<QFileDialog*>().isEmpty() ||
+                !h.editor->window()->findChild<QFileDialog*>()->isVisible());
+    EXPECT_TRUE(h.editor->isExporting());
+    EXPECT_EQ(EditorTestAccess::source(*h.editor)->url(), QUrl::fromLocalFile(source));
+
+    // The end of the process cancels the export and waits for its clean-up.
+    bool done = false;
+    h.editor->abandonExport([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_FALSE(h.editor->isExporting());
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.mp4")));
+
+    // Afterwards the window closes, cancelling what still runs.
+    h.clickPreset(3);
+    EXPECT_TRUE(h.editor->window()->close());
+    QTest::qWait(300);
+    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+}
+
+TEST(EditorWindow, AFailedExportSaysWhyAndKeepsTheLastSave) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    h.saveTo(dir.filePath("first.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready() && !h.hidden("revealButton"); }, 30000));
+
+    h.saveTo(dir.filePath("second.m4v"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 10000));
+    EXPECT_EQ(h.text("status"), "Export failed: Save using the .mp4 or .mov extension.");
+    EXPECT_FALSE(h.hidden("revealButton"));
+    expectUsable(h, readyWithAudio);
+}
+
+// At the smallest size every row still fits, the preview keeps its 240, and the progress bar
+// takes its room from the preview.
+TEST(EditorWindow, TheColumnFitsTheSmallestWindow) {
+    EditorHarness h;
+    QMainWindow* window = h.editor->window();
+    EXPECT_EQ(window->minimumSize(), QSize(760, 760));
+    window->resize(window->minimumSize());
+    QTest::qWait(100);
+    auto* view = h.control("playerView");
+    EXPECT_GE(view->height(), 240);
+    const int before = view->height();
+    auto* progress = h.control<QProgressBar>("progress");
+    progress->show();
+    QTest::qWait(100);
+    EXPECT_GE(view->height(), 240);
+    EXPECT_LT(view->height(), before);
+    const int gap = h.control("status")->parentWidget() == progress->parentWidget()
+                        ? h.control("saveButton")->y() - progress->geometry().bottom() - 1
+                        : 0;
+    EXPECT_GE(gap, 16);
+    progress->hide();
+    for (const char* name : {"openButton", "supportButton", "saveButton", "playButton"})
+        EXPECT_EQ(h.control(name)->height(), 40) << name;
+    EXPECT_EQ(h.control("presets")->height(), 48);
+    EXPECT_LE(h.control("saveButton")->geometry().right(), window->width() - 24);
+}
