@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the GUI thread. The handler only writes
+// the signal's number into a socket pair (the one thing it may safely do); a socket notifier reads
+// it on the event loop. Other signals keep their behaviour.
+//
+// One object per process, made on the GUI thread after the application object. While it lives,
+// the three signals no longer end the process by themselves: the receiver of `received` must.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+signals:
+    // One of the three signals arrived; `signalNumber` is SIGTERM, SIGINT or SIGHUP.
+    void received(int signalNumber);
+
+private:
+    void drain();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,194 @@
+#include "UpdaterDialogs.h"
+
+#include "FileReveal.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString windowTitle = QStringLiteral("Software Update");
+
+// Progress bars count in kibibytes, so that images beyond 2 GiB still fit an int.
+int kibibytes(qint64 bytes) {
+    return static_cast<int>(std::min<qint64>(bytes / 1024, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QString plainReleaseNotes(const QString& notes) {
+    const QString text = Qt::mightBeRichText(notes) ? QTextDocumentFragment::fromHtml(notes).toPlainText() : notes;
+    return text.trimmed();
+}
+
+UpdaterDialogs::UpdaterDialogs(QString currentVersion, QObject* parent)
+    : QObject(parent)
+    , m_currentVersion(std::move(currentVersion)) {}
+
+UpdaterDialogs::~UpdaterDialogs() {
+    delete m_sessionWindow;
+}
+
+QMessageBox* UpdaterDialogs::alert(const QString& title, const QString& text) {
+    auto* box = new QMessageBox();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(windowTitle);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setText(title);
+    box->setInformativeText(text);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+void UpdaterDialogs::showSessionWindow(QDialog* window) {
+    if (m_sessionWindow) {
+        m_sessionWindow->disconnect(this);
+        m_sessionWindow->deleteLater();
+    }
+    m_sessionWindow = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(windowTitle);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> reply) {
+    QMessageBox* box = alert(QStringLiteral("Check for updates automatically?"),
+                             QStringLiteral("Kivara can look for a new version once a day. You can also check "
+                                            "at any time from the Kivara menu."));
+    QPushButton* allow = box->addButton(QStringLiteral("Check Automatically"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Don’t Check"), QMessageBox::RejectRole);
+    box->setDefaultButton(allow);
+    connect(box, &QMessageBox::finished, this, [box, allow, reply] { reply(box->clickedButton() == allow); });
+    box->show();
+}
+
+void UpdaterDialogs::showCheckingForUpdates(std::function<void()> cancel) {
+    auto* progress = new QProgressDialog(QStringLiteral("Checking for updates…"), QStringLiteral("Cancel"), 0, 0);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    connect(progress, &QProgressDialog::canceled, this, [cancel] { cancel(); });
+    showSessionWindow(progress);
+}
+
+void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<void(bool)> reply) {
+    auto* dialog = new QDialog();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->resize(520, 420);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 22, 24, 20);
+    layout->setSpacing(12);
+
+    auto* title = new QLabel(QStringLiteral("A new version of Kivara is available!"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    title->setTextFormat(Qt::PlainText);
+    layout->addWidget(title);
+
+    auto* summary = new QLabel(QStringLiteral("Kivara %1 is now available — you have %2. Would you like to "
+                                              "download it now?")
+                                   .arg(update.displayVersion, m_currentVersion));
+    summary->setTextFormat(Qt::PlainText);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+
+    auto* notesTitle = new QLabel(QStringLiteral("Release notes:"));
+    notesTitle->setTextFormat(Qt::PlainText);
+    layout->addWidget(notesTitle);
+    auto* notes = new QPlainTextEdit(plainReleaseNotes(update.notes));
+    notes->setObjectName(QStringLiteral("releaseNotes"));
+    notes->setReadOnly(true);
+    layout->addWidget(notes, 1);
+
+    auto* buttons = new QDialogButtonBox();
+    buttons->addButton(QStringLiteral("Remind Me Later"), QDialogButtonBox::RejectRole);
+    QPushButton* install = buttons->addButton(QStringLiteral("Install Update"), QDialogButtonBox::AcceptRole);
+    install->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(dialog, &QDialog::finished, this, [reply](int result) { reply(result == QDialog::Accepted); });
+    showSessionWindow(dialog);
+}
+
+void UpdaterDialogs::showUpToDate() {
+    alert(QStringLiteral("You’re up to date!"),
+          QStringLiteral("Kivara %1 is the newest version available.").arg(m_currentVersion))
+        ->show();
+}
+
+void UpdaterDialogs::showDownloadStarted(qint64 expectedLength, std::function<void()> cancel) {
+    auto* progress = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, kibibytes(expectedLength));
+    progress->setObjectName(QStringLiteral("downloadProgress"));
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setMinimumWidth(420);
+    connect(progress, &QProgressDialog::canceled, this, [cancel] { cancel(); });
+    showSessionWindow(progress);
+    showDownloadProgress(0, expectedLength);
+}
+
+void UpdaterDialogs::showDownloadProgress(qint64 received, qint64 expectedLength) {
+    auto* progress = qobject_cast<QProgressDialog*>(m_sessionWindow.data());
+    if (progress == nullptr) {
+        return;
+    }
+    const QLocale locale;
+    progress->setLabelText(QStringLiteral("Downloading update… %1 of %2")
+                               .arg(locale.formattedDataSize(received), locale.formattedDataSize(expectedLength)));
+    progress->setValue(kibibytes(received));
+}
+
+void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function<void(bool)> reply) {
+    dismissUpdateSession();
+    QMessageBox* box = alert(QStringLiteral("Ready to install"),
+                             QStringLiteral("Kivara %1 has been downloaded and verified. Kivara restarts to "
+                                            "finish installing it.")
+                                 .arg(update.displayVersion));
+    QPushButton* install = box->addButton(QStringLiteral("Install and Restart"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box->setDefaultButton(install);
+    connect(box, &QMessageBox::finished, this, [box, install, reply] { reply(box->clickedButton() == install); });
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    showSessionWindow(box);
+}
+
+void UpdaterDialogs::showSavedToDownloads(const AppcastItem& update, const QString& path) {
+    revealInFileManager(path);
+    alert(QStringLiteral("Kivara %1 was downloaded").arg(update.displayVersion),
+          QStringLiteral("The verified package “%1” is in your Downloads folder. Install it the way you "
+                         "installed Kivara.")
+              .arg(QFileInfo(path).fileName()))
+        ->show();
+}
+
+void UpdaterDialogs::showUpdaterError(const QString& message) {
+    alert(QStringLiteral("Update error"), message)->show();
+}
+
+void UpdaterDialogs::dismissUpdateSession() {
+    if (m_sessionWindow) {
+        m_sessionWindow->disconnect(this);
+        m_sessionWindow->close();
+        m_sessionWindow->deleteLater();
+        m_sessionWindow = nullptr;
+    }
+}

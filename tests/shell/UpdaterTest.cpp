@@ -1,0 +1,507 @@
+// The updater against a real HTTP server on the loopback interface, with a key pair made here.
+
+#include "Appcast.h"
+#include "LoopbackHttpServer.h"
+#include "QtPrinters.h"
+#include "Updater.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sodium.h>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct KeyPair {
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
+
+    KeyPair() {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                            reinterpret_cast<unsigned char*>(secretKey.data()));
+    }
+
+    QByteArray sign(const QByteArray& data) const {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(data.constData()),
+                             static_cast<unsigned long long>(data.size()),
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
+        return signature;
+    }
+};
+
+struct FeedItem {
+    QString version;
+    QString url;
+    qint64 length = 0;
+    QByteArray signature;
+    QString notes = QStringLiteral("Faster saving.");
+    QString extra;
+};
+
+QByteArray feed(const QList<FeedItem>& items) {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/"
+                                 "xml-namespaces/sparkle\">\n<channel>\n<title>Kivara</title>\n");
+    for (const FeedItem& item : items) {
+        xml += QStringLiteral("<item><title>Kivara %1</title><description><![CDATA[%2]]></description>%3"
+                              "<enclosure url=\"%4\" length=\"%5\" sparkle:version=\"%1\" "
+                              "sparkle:edSignature=\"%6\" type=\"application/octet-stream\"/></item>\n")
+                   .arg(item.version, item.notes, item.extra, item.url)
+                   .arg(item.length)
+                   .arg(QString::fromLatin1(item.signature.toBase64()));
+    }
+    return (xml + QStringLiteral("</channel>\n</rss>\n")).toUtf8();
+}
+
+// A file that passes for an AppImage: an ELF header with the type-2 AppImage mark.
+QByteArray appImageBytes(const QByteArray& body) {
+    QByteArray head("\x7f"
+                    "ELF\x02\x01\x01\x00"
+                    "AI\x02",
+                    11);
+    return head + QByteArray(5, '\0') + body;
+}
+
+// The user: remembers what was shown and answers every question as told.
+class ScriptedUser : public UpdaterUserDriver {
+public:
+    bool allowAutomaticChecks = false;
+    bool download = true;
+    bool install = true;
+    QStringList events;
+    std::optional<AppcastItem> offered;
+    QString error;
+    QString savedPath;
+    qint64 lastProgress = -1;
+    std::function<void()> cancelDownload;
+
+    void askPermissionForAutomaticChecks(std::function<void(bool)> reply) override {
+        events << QStringLiteral("ask");
+        reply(allowAutomaticChecks);
+    }
+    void showCheckingForUpdates(std::function<void()>) override { events << QStringLiteral("checking"); }
+    void showUpdateFound(const AppcastItem& update, std::function<void(bool)> reply) override {
+        events << QStringLiteral("found");
+        offered = update;
+        reply(download);
+    }
+    void showUpToDate() override { events << QStringLiteral("up to date"); }
+    void showDownloadStarted(qint64, std::function<void()> cancel) override {
+        events << QStringLiteral("downloading");
+        cancelDownload = std::move(cancel);
+    }
+    void showDownloadProgress(qint64 received, qint64) override { lastProgress = received; }
+    void showReadyToInstall(const AppcastItem&, std::function<void(bool)> reply) override {
+        events << QStringLiteral("ready");
+        reply(install);
+    }
+    void showSavedToDownloads(const AppcastItem&, const QString& path) override {
+        events << QStringLiteral("saved");
+        savedPath = path;
+    }
+    void showUpdaterError(const QString& message) override {
+        events << QStringLiteral("error");
+        error = message;
+    }
+    void dismissUpdateSession() override { events << QStringLiteral("dismiss"); }
+};
+
+class TestDelegate : public UpdaterDelegate {
+public:
+    bool exporting = false;
+    int vetoQuestions = 0;
+    QString relaunchedProgram;
+    QStringList relaunchedArguments;
+
+    bool mayPerformUpdateCheck(UpdateCheck, std::optional<AppError>* error) override {
+        ++vetoQuestions;
+        if (!exporting) {
+            return true;
+        }
+        if (error != nullptr) {
+            *error = AppError(QStringLiteral("Kivara"), 1,
+                              QStringLiteral("Finish or cancel the export before checking for updates."));
+        }
+        return false;
+    }
+    void relaunch(const QString& program, const QStringList& arguments) override {
+        relaunchedProgram = program;
+        relaunchedArguments = arguments;
+    }
+    QStringList filesToReopen() override { return {QStringLiteral("/videos/-odd name $x.mov")}; }
+};
+
+class UpdaterTest : public ::testing::Test {
+public:
+    QTemporaryDir folder;
+    LoopbackHttpServer server;
+    KeyPair keys;
+    ScriptedUser user;
+    TestDelegate delegate;
+    QByteArray package = QByteArray("Kivara 9.1 package ").repeated(5000);
+
+    QString downloads() const { return folder.filePath(QStringLiteral("Downloads")); }
+
+    Updater::Configuration configuration() const {
+        Updater::Configuration configuration;
+        configuration.feedUrl = server.url(QStringLiteral("/appcast.xml"));
+        configuration.publicKey = keys.publicKey;
+        configuration.currentVersion = QStringLiteral("1.9");
+        configuration.settingsPath = folder.filePath(QStringLiteral("updates.ini"));
+        configuration.downloadsFolder = downloads();
+        configuration.transferTimeout = 400ms;
+        configuration.startDelay = 10ms;
+        return configuration;
+    }
+
+    // Serves `body` as the download of version `version`, announced with `signature`.
+    void publish(const QByteArray& body, const QByteArray& signature, const QString& name = "Kivara-9.1.tar.gz",
+                 const QString& version = "1.10") {
+        server.serve("/" + name, body);
+        server.serve("/appcast.xml", feed({{version, server.url("/" + name).toString(), body.size(), signature, "Faster saving.", {}}}));
+    }
+
+    // Runs a check started by the user to its end.
+    void check(Updater& updater) {
+        updater.checkForUpdates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 5000));
+    }
+
+    // Every file left in `path`, hidden ones included.
+    static QStringList filesIn(const QString& path) {
+        return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+};
+
+} // namespace
+
+TEST(Appcast, VersionsCompareByNumericComponents) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    for (const Case& c : {Case{"1.10", "1.9", 1}, Case{"1.9", "1.10", -1}, Case{"1.2", "1.2.0", 0},
+                          Case{"2", "1.99.99", 1}, Case{"0.1.0", "0.1.1", -1}, Case{"010", "10", 0}}) {
+        EXPECT_EQ(compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order) << c.a << " " << c.b;
+    }
+    for (const char* bad : {"", "1.", ".1", "1.2b", "v1.2", "1..2", "-1", "1.2.3.4.5.6.7.8.9", "1234567890"}) {
+        EXPECT_FALSE(isValidVersion(QString::fromLatin1(bad))) << bad;
+    }
+}
+
+TEST(Appcast, KeepsOnlyUsableItemsAndPicksTheNewest) {
+    const QByteArray signature(64, 's');
+    const auto item = [&](const QString& version, const QString& url, const QString& extra = {}) {
+        return FeedItem{version, url, 10, signature, QStringLiteral("notes"), extra};
+    };
+    const QByteArray document =
+        feed({item("1.9.5", "https://example.org/a.AppImage"), item("1.10", "b.AppImage"),
+              item("3.0", "https://example.org/beta", "<sparkle:channel>beta</sparkle:channel>"),
+              item("4.0", "file:///etc/passwd"), item("5.0", "http://example.org/downgraded"),
+              item("6.0 beta", "https://example.org/c"), item("1.2", "https://example.org/old")});
+    const QList<AppcastItem> items = parseAppcast(document, QUrl("https://example.org/feed/appcast.xml"));
+    QStringList versions;
+    for (const AppcastItem& i : items) {
+        versions << i.version;
+    }
+    EXPECT_EQ(versions, QStringList({"1.9.5", "1.10", "1.2"}));
+    EXPECT_EQ(items[1].downloadUrl, QUrl("https://example.org/feed/b.AppImage"));
+    EXPECT_EQ(items[1].signature, signature);
+
+    const auto newest = newestUpdate(items, u"1.9");
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->version, "1.10");
+    EXPECT_FALSE(newestUpdate(items, u"1.10"));
+
+    EXPECT_THROW(parseAppcast("<rss><channel><item>", QUrl("https://example.org/")), AppcastError);
+    EXPECT_THROW(parseAppcast("<html><body>Gateway</body></html>", QUrl("https://example.org/")), AppcastError);
+}
+
+TEST_F(UpdaterTest, NewerVersionIsShownDownloadedVerifiedAndPlacedInDownloads) {
+    publish(package, keys.sign(package));
+    // A file of the same name already waits in Downloads; it is kept.
+    QDir().mkpath(downloads());
+    QFile old(QDir(downloads()).filePath("Kivara-9.1.tar.gz"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+
+    Updater updater(configuration(), &user, &delegate);
+    QSignalSpy changes(&updater, &Updater::canCheckForUpdatesChanged);
+    check(updater);
+
+    ASSERT_EQ(user.events, QStringList({"checking", "found", "downloading", "dismiss", "saved"})) << user.error.toStdString();
+    EXPECT_EQ(user.offered->version, "1.10");
+    EXPECT_EQ(user.offered->notes, "Faster saving.");
+    EXPECT_EQ(user.lastProgress, package.size());
+    EXPECT_EQ(user.savedPath, QDir(downloads()).filePath("Kivara-9.1 (2).tar.gz"));
+    QFile placed(user.savedPath);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), package);
+    EXPECT_TRUE(placed.permissions() & QFile::ReadOther);
+    EXPECT_EQ(filesIn(downloads()), QStringList({"Kivara-9.1 (2).tar.gz", "Kivara-9.1.tar.gz"}));
+    // canCheckForUpdates went false for the check and came back.
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(changes[0][0].toBool());
+    EXPECT_TRUE(changes[1][0].toBool());
+}
+
+TEST_F(UpdaterTest, RunningAsAnAppImageTheImageIsReplacedInPlaceAndKivaraRestarts) {
+    const QString appImage = folder.filePath("Apps/Kivara.AppImage");
+    QDir().mkpath(folder.filePath("Apps"));
+    QFile current(appImage);
+    ASSERT_TRUE(current.open(QIODevice::WriteOnly));
+    current.write(appImageBytes("old"));
+    current.close();
+    ASSERT_TRUE(current.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::ExeGroup));
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool signedByUs;
+        bool install;
+        bool replaced;
+    };
+    const QByteArray image = appImageBytes(package);
+    for (const Case& c : {Case{"declined", image, true, false, false},
+                          Case{"bad signature", image, false, true, false},
+                          Case{"not an AppImage", package, true, true, false},
+                          Case{"installed", image, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        publish(c.body, c.signedByUs ? keys.sign(c.body) : KeyPair().sign(c.body), "Kivara-1.10-x86_64.AppImage");
+        user = ScriptedUser();
+        user.install = c.install;
+        delegate.relaunchedProgram.clear();
+        Updater::Configuration configuration = this->configuration();
+        configuration.appImagePath = appImage;
+        Updater updater(configuration, &user, &delegate);
+        check(updater);
+
+        QFile result(appImage);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_EQ(result.readAll(), c.replaced ? image : appImageBytes("old"));
+        EXPECT_EQ(filesIn(folder.filePath("Apps")), QStringList({"Kivara.AppImage"}));
+        EXPECT_TRUE(filesIn(downloads()).isEmpty());
+        if (c.replaced) {
+            EXPECT_TRUE(result.permissions() & QFile::ExeOwner);
+            EXPECT_TRUE(result.permissions() & QFile::ExeGroup);
+            EXPECT_EQ(delegate.relaunchedProgram, appImage);
+            EXPECT_EQ(delegate.relaunchedArguments, QStringList({"--", "/videos/-odd name $x.mov"}));
+        } else {
+            EXPECT_TRUE(delegate.relaunchedProgram.isEmpty());
+        }
+    }
+}
+
+TEST_F(UpdaterTest, FailedChecksAndDownloadsTellOneSentenceAndKeepNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(UpdaterTest&)> setUp;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"same version",
+         [](UpdaterTest& t) { t.publish(t.package, t.keys.sign(t.package), "Kivara-1.9.tar.gz", "1.9.0"); }, {}},
+        {"malformed feed", [](UpdaterTest& t) { t.server.serve("/appcast.xml", "<rss><channel><item><title>"); },
+         Updater::unreadableFeedMessage},
+        {"bad signature", [](UpdaterTest& t) { t.publish(t.package, KeyPair().sign(t.package)); },
+         Updater::unverifiedMessage},
+        {"signature of other bytes",
+         [](UpdaterTest& t) {
+             QByteArray altered = t.package;
+             altered[100] = 'X';
+             t.publish(altered, t.keys.sign(t.package));
+         },
+         Updater::unverifiedMessage},
+        {"truncated download",
+         [](UpdaterTest& t) {
+             t.publish(t.package, t.keys.sign(t.package));
+             t.server.route("/Kivara-9.1.tar.gz", {t.package, 200, LoopbackHttpServer::Behaviour::Truncate});
+         },
+         Updater::interruptedDownloadMessage},
+        {"download longer than announced",
+         [](UpdaterTest& t) {
+             t.publish(t.package, t.keys.sign(t.package));
+             t.server.serve("/Kivara-9.1.tar.gz", t.package + "more");
+         },
+         Updater::unverifiedMessage},
+        {"feed never answers",
+         [](UpdaterTest& t) { t.server.route("/appcast.xml", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer}); },
+         Updater::unreachableMessage},
+        {"download never answers",
+         [](UpdaterTest& t) {
+             t.publish(t.package, t.keys.sign(t.package));
+             t.server.route("/Kivara-9.1.tar.gz", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
+         },
+         Updater::unreachableMessage},
+        {"missing feed", [](UpdaterTest&) {},
+         QStringLiteral("The update server answered with an error (HTTP 404). Try again later.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user = ScriptedUser();
+        c.setUp(*this);
+        Updater updater(configuration(), &user, &delegate);
+        const auto started = std::chrono::steady_clock::now();
+        check(updater);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(user.events, QStringList({"checking", "dismiss", "up to date"}));
+        } else {
+            EXPECT_EQ(user.events.last(), "error");
+            EXPECT_EQ(user.error, c.message);
+        }
+        EXPECT_TRUE(filesIn(downloads()).isEmpty());
+        server.route("/appcast.xml", {"", 404});
+        server.route("/Kivara-9.1.tar.gz", {"", 404});
+    }
+}
+
+TEST_F(UpdaterTest, NoServerAtAllIsOneSentenceSoon) {
+    Updater::Configuration configuration = this->configuration();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    configuration.feedUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(closed.serverPort()));
+    closed.close();
+    Updater updater(configuration, &user, &delegate);
+    check(updater);
+    EXPECT_EQ(user.error, Updater::unreachableMessage);
+}
+
+TEST_F(UpdaterTest, ChecksAreVetoedDuringAnExportAndOnlyOneRunsAtATime) {
+    publish(package, keys.sign(package));
+    delegate.exporting = true;
+    Updater updater(configuration(), &user, &delegate);
+    updater.checkForUpdates();
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    EXPECT_EQ(user.events, QStringList({"error"}));
+    EXPECT_EQ(user.error, "Finish or cancel the export before checking for updates.");
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // While a check runs, canCheckForUpdates is false and a second request starts nothing.
+    delegate.exporting = false;
+    user = ScriptedUser();
+    server.route("/Kivara-9.1.tar.gz", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
+    updater.checkForUpdates();
+    EXPECT_FALSE(updater.canCheckForUpdates());
+    updater.checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.cancelDownload != nullptr && server.requests().size() == 2; }, 5000));
+    EXPECT_FALSE(updater.canCheckForUpdates());
+    EXPECT_EQ(server.requests(), QStringList({"/appcast.xml", "/Kivara-9.1.tar.gz"}));
+
+    // Cancelling the download ends the session and removes the partial file.
+    user.cancelDownload();
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    EXPECT_TRUE(filesIn(downloads()).isEmpty());
+    EXPECT_TRUE(user.error.isEmpty());
+}
+
+TEST_F(UpdaterTest, AnExportStartedDuringTheDownloadStopsTheInstall) {
+    const QString appImage = folder.filePath("Kivara.AppImage");
+    QFile current(appImage);
+    ASSERT_TRUE(current.open(QIODevice::WriteOnly));
+    current.write(appImageBytes("old"));
+    current.close();
+    const QByteArray image = appImageBytes(package);
+    publish(image, keys.sign(image), "Kivara.AppImage");
+    Updater::Configuration configuration = this->configuration();
+    configuration.appImagePath = appImage;
+    // The user answers the install question while an export runs.
+    class ExportingUser : public ScriptedUser {
+    public:
+        TestDelegate* delegate = nullptr;
+        void showReadyToInstall(const AppcastItem& update, std::function<void(bool)> reply) override {
+            delegate->exporting = true;
+            ScriptedUser::showReadyToInstall(update, std::move(reply));
+        }
+    } exportingUser;
+    exportingUser.delegate = &delegate;
+    Updater exporting(configuration, &exportingUser, &delegate);
+    check(exporting);
+    EXPECT_EQ(exportingUser.error, Updater::exportRunningMessage);
+    QFile result(appImage);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), appImageBytes("old"));
+    EXPECT_EQ(filesIn(folder.path()), QStringList({"Kivara.AppImage", "updates.ini"}));
+}
+
+TEST_F(UpdaterTest, AutomaticChecksWaitForConsentAndRunAtMostDaily) {
+    server.serve("/appcast.xml", feed({}));
+    const QString settingsPath = configuration().settingsPath;
+    const auto start = [&](bool allow) {
+        user = ScriptedUser();
+        user.allowAutomaticChecks = allow;
+        auto updater = std::make_unique<Updater>(configuration(), &user, &delegate);
+        updater->startUpdater();
+        QTest::qWait(150);
+        return updater;
+    };
+
+    // First start: nothing asked, nothing checked.
+    start(true);
+    EXPECT_TRUE(user.events.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // Second start: asked once; the answer no keeps checks off for good.
+    start(false);
+    EXPECT_EQ(user.events, QStringList({"ask"}));
+    start(true);
+    EXPECT_TRUE(user.events.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // With consent, a start checks quietly when the last check is more than a day old, and not
+    // again on a start within the day.
+    QSettings(settingsPath, QSettings::IniFormat).setValue("automaticChecks", true);
+    QSettings(settingsPath, QSettings::IniFormat).setValue("lastCheck", QDateTime::currentDateTimeUtc().addSecs(-25 * 3600));
+    start(false);
+    EXPECT_EQ(server.requests(), QStringList({"/appcast.xml"}));
+    EXPECT_TRUE(user.events.isEmpty()) << user.events.join(", ").toStdString();
+    start(false);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A due check during an export is vetoed and tried again later, without a word.
+    QSettings(settingsPath, QSettings::IniFormat).setValue("lastCheck", QDateTime::currentDateTimeUtc().addDays(-2));
+    delegate.exporting = true;
+    const int questions = delegate.vetoQuestions;
+    start(false);
+    EXPECT_EQ(delegate.vetoQuestions, questions + 1);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(user.events.isEmpty());
+}
+
+TEST_F(UpdaterTest, AutomaticCheckOffersAnUpdateButNeverReportsFailures) {
+    QSettings settings(configuration().settingsPath, QSettings::IniFormat);
+    settings.setValue("launchCount", 5);
+    settings.setValue("automaticChecks", true);
+    settings.sync();
+    server.serve("/appcast.xml", "not a feed");
+    {
+        Updater updater(configuration(), &user, &delegate);
+        updater.startUpdater();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1 && updater.canCheckForUpdates(); }));
+        EXPECT_FALSE(user.events.contains("error"));
+    }
+    QSettings(configuration().settingsPath, QSettings::IniFormat).remove("lastCheck");
+    publish(package, keys.sign(package));
+    user = ScriptedUser();
+    user.download = false;
+    Updater updater(configuration(), &user, &delegate);
+    updater.startUpdater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.offered.has_value(); }));
+    EXPECT_EQ(user.offered->version, "1.10");
+}
