@@ -65,9 +65,10 @@ std::optional<AppcastItem> checkedItem(const RawItem& raw, const QUrl& feedUrl) 
 
     const QUrl url = feedUrl.resolved(QUrl(raw.url.trimmed(), QUrl::StrictMode));
     const QString scheme = url.scheme().toLower();
-    const bool stepsDown = feedUrl.scheme().toLower() == QLatin1String("https") && scheme != QLatin1String("https");
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) ||
-        stepsDown) {
+    const bool stepsDown =
+        feedUrl.scheme().toLower() == QLatin1String("https") && scheme != QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || stepsDown) {
         return std::nullopt;
     }
     item.downloadUrl = url;
@@ -77,7 +78,8 @@ std::optional<AppcastItem> checkedItem(const RawItem& raw, const QUrl& feedUrl) 
     if (!lengthOk || item.length <= 0) {
         return std::nullopt;
     }
-    item.signature = QByteArray::fromBase64(raw.signature.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    item.signature =
+        QByteArray::fromBase64(raw.signature.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (item.signature.size() != signatureBytes) {
         return std::nullopt;
     }

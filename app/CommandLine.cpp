@@ -15,7 +15,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const QByteArray
             } else if (argument == "-v" || argument == "--version") {
                 return {CommandLine::Action::Version, {}, {}};
             } else {
-                return {CommandLine::Action::UsageError, {},
+                return {CommandLine::Action::UsageError,
+                        {},
                         QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(argument))};
             }
             continue;
@@ -30,21 +31,23 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const QByteArray
 }
 
 QString helpText() {
-    return QStringLiteral("Usage: kivara [FILE…]\n"
-                          "\n"
-                          "Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or\n"
-                          ".m4v video) in Kivara's window; when Kivara is already running, the file opens\n"
-                          "in that window.\n"
-                          "\n"
-                          "  -h, --help      show this help\n"
-                          "  -v, --version   show Kivara's version\n"
-                          "  --              treat every later argument as a file, even one starting with \"-\"\n"
-                          "\n"
-                          "To change the speed from the terminal without a window, use kivara-retime.\n");
+    return QStringLiteral(
+        "Usage: kivara [FILE…]\n"
+        "\n"
+        "Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or\n"
+        ".m4v video) in Kivara's window; when Kivara is already running, the file opens\n"
+        "in that window.\n"
+        "\n"
+        "  -h, --help      show this help\n"
+        "  -v, --version   show Kivara's version\n"
+        "  --              treat every later argument as a file, even one starting with \"-\"\n"
+        "\n"
+        "To change the speed from the terminal without a window, use kivara-retime.\n");
 }
 
 QString versionText() {
-    return QStringLiteral("%1 %2\n").arg(QString::fromUtf8(AppInfo::name), QString::fromUtf8(AppInfo::version));
+    return QStringLiteral("%1 %2\n").arg(QString::fromUtf8(AppInfo::name),
+                                         QString::fromUtf8(AppInfo::version));
 }
 
 QUrl fileUrlFromPath(const QByteArray& path) {

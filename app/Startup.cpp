@@ -91,7 +91,9 @@ void listenAsTheInstance(Start& start, InstanceServer& server) {
     if (!start.socketPath.isEmpty()) {
         QString problem;
         if (!server.listen(start.socketPath, &problem)) {
-            printTo(stderr, QStringLiteral("kivara: files opened later will start another Kivara: %1\n").arg(problem));
+            printTo(
+                stderr,
+                QStringLiteral("kivara: files opened later will start another Kivara: %1\n").arg(problem));
         }
     }
     if (start.lock) {

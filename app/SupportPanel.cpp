@@ -44,7 +44,8 @@ StrelButton* button(const QString& title, std::optional<QString> symbol, bool pr
 
 SupportPanel::SupportPanel(const QString& name, const QString& version, const QString& supportAddress,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("About & Support"));
     setFixedSize(panelSide, panelSide);
     setSizeGripEnabled(false);
@@ -74,8 +75,8 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
     nameFont.setWeight(QFont::DemiBold);
     nameLabel->setFont(nameFont);
     auto* versionLabel =
-        label(QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("Unknown version") : version), false,
-              StrelStyle::secondary, 12);
+        label(QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("Unknown version") : version),
+              false, StrelStyle::secondary, 12);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     const int descentGap =
         QFontMetrics(nameLabel->font()).descent() - QFontMetrics(versionLabel->font()).descent();
@@ -122,11 +123,13 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
                                       "videos stay on this computer."),
                        true, StrelStyle::secondary, 12));
 
-    m_finderAction = button(QStringLiteral("Set Up File Manager Action…"), QStringLiteral("folder.badge.gearshape"));
+    m_finderAction =
+        button(QStringLiteral("Set Up File Manager Action…"), QStringLiteral("folder.badge.gearshape"));
     add(m_finderAction);
-    addFullWidth(label(QStringLiteral("Install Vuvido Ravov Aderu in your file manager’s context menu. Existing "
-                                      "custom actions are kept. Set up again after moving the app."),
-                       true, StrelStyle::secondary, 12));
+    addFullWidth(
+        label(QStringLiteral("Install Vuvido Ravov Aderu in your file manager’s context menu. Existing "
+                             "custom actions are kept. Set up again after moving the app."),
+              true, StrelStyle::secondary, 12));
 
     m_close = button(QStringLiteral("Close"), std::nullopt);
     add(m_close);

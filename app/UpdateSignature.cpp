@@ -19,9 +19,10 @@ bool verifyUpdateSignature(const QString& path, const QByteArray& signature, con
     if (data == nullptr) {
         return false;
     }
-    const bool valid = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                                   data, static_cast<unsigned long long>(size),
-                                                   reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    const bool valid =
+        crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), data,
+                                    static_cast<unsigned long long>(size),
+                                    reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
     file.unmap(const_cast<uchar*>(data));
     return valid;
 }

@@ -29,8 +29,8 @@ const QString Updater::untrustedServerMessage =
     QStringLiteral("Kivara couldn’t confirm the identity of the update server, so nothing was downloaded.");
 const QString Updater::unreadableFeedMessage =
     QStringLiteral("The update information from the server could not be read. Try again later.");
-const QString Updater::interruptedDownloadMessage =
-    QStringLiteral("The download of the update was interrupted. Check your internet connection and try again.");
+const QString Updater::interruptedDownloadMessage = QStringLiteral(
+    "The download of the update was interrupted. Check your internet connection and try again.");
 const QString Updater::unverifiedMessage =
     QStringLiteral("The update could not be verified, so it was deleted. Kivara was not changed.");
 const QString Updater::notAnAppImageMessage =
@@ -64,8 +64,9 @@ bool isAppImage(QFile& file) {
         return false;
     }
     const QByteArray head = file.read(11);
-    return head.size() == 11 && head.startsWith("\x7f"
-                                                 "ELF") &&
+    return head.size() == 11 &&
+           head.startsWith("\x7f"
+                           "ELF") &&
            head[8] == 'A' && head[9] == 'I' && (head[10] == 1 || head[10] == 2);
 }
 
@@ -89,8 +90,9 @@ QString freeName(const QString& folder, const QString& name, int attempt) {
     const qsizetype dot = tar > 0 ? tar : name.lastIndexOf(u'.');
     const QString suffix = dot > 0 ? name.mid(dot + 1) : QString();
     const QString stem = dot > 0 ? name.left(dot) : name;
-    return QDir(folder).filePath(suffix.isEmpty() ? QStringLiteral("%1 (%2)").arg(stem).arg(attempt)
-                                                  : QStringLiteral("%1 (%2).%3").arg(stem).arg(attempt).arg(suffix));
+    return QDir(folder).filePath(suffix.isEmpty()
+                                     ? QStringLiteral("%1 (%2)").arg(stem).arg(attempt)
+                                     : QStringLiteral("%1 (%2).%3").arg(stem).arg(attempt).arg(suffix));
 }
 
 } // namespace
@@ -398,7 +400,8 @@ void Updater::startDownload() {
         }
         return std::pair(std::move(file), QString());
     };
-    auto [scratch, problem] = createScratch(replaces ? appImage.absolutePath() : m_configuration.downloadsFolder);
+    auto [scratch, problem] =
+        createScratch(replaces ? appImage.absolutePath() : m_configuration.downloadsFolder);
     if (!scratch && replaces) {
         replaces = false;
         std::tie(scratch, problem) = createScratch(m_configuration.downloadsFolder);
@@ -458,7 +461,8 @@ void Updater::downloadFinished(QNetworkReply* reply) {
         endSession(cannotSaveMessage(m_session->writeError));
     } else if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage : networkErrorMessage(reply));
+        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage
+                                                           : networkErrorMessage(reply));
     } else if (m_session->received != m_session->update->length) {
         endSession(interruptedDownloadMessage);
     } else {
@@ -483,12 +487,12 @@ void Updater::verifyAndPlace() {
         }
         file.close();
         m_userDriver->showReadyToInstall(*m_session->update, whileCurrent<bool>([this](bool install) {
-                                             if (install) {
-                                                 this->install();
-                                             } else {
-                                                 endSession();
-                                             }
-                                         }));
+            if (install) {
+                this->install();
+            } else {
+                endSession();
+            }
+        }));
         return;
     }
 
@@ -523,7 +527,8 @@ void Updater::install() {
     const QString target = m_configuration.appImagePath;
     file.setPermissions(QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // rename(2) replaces the image in one step: a start at any moment finds the old or the new one.
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         endSession(cannotReplaceMessage(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }

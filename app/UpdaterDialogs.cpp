@@ -27,7 +27,8 @@ int kibibytes(qint64 bytes) {
 } // namespace
 
 QString plainReleaseNotes(const QString& notes) {
-    const QString text = Qt::mightBeRichText(notes) ? QTextDocumentFragment::fromHtml(notes).toPlainText() : notes;
+    const QString text =
+        Qt::mightBeRichText(notes) ? QTextDocumentFragment::fromHtml(notes).toPlainText() : notes;
     return text.trimmed();
 }
 
@@ -64,9 +65,10 @@ void UpdaterDialogs::showSessionWindow(QDialog* window) {
 }
 
 void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> reply) {
-    QMessageBox* box = alert(QStringLiteral("Check for updates automatically?"),
-                             QStringLiteral("Kivara can look for a new version once a day. You can also check "
-                                            "at any time from the Kivara menu."));
+    QMessageBox* box =
+        alert(QStringLiteral("Check for updates automatically?"),
+              QStringLiteral("Kivara can look for a new version once a day. You can also check "
+                             "at any time from the Kivara menu."));
     QPushButton* allow = box->addButton(QStringLiteral("Check Automatically"), QMessageBox::AcceptRole);
     box->addButton(QStringLiteral("Don’t Check"), QMessageBox::RejectRole);
     box->setDefaultButton(allow);
@@ -75,7 +77,8 @@ void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> r
 }
 
 void UpdaterDialogs::showCheckingForUpdates(std::function<void()> cancel) {
-    auto* progress = new QProgressDialog(QStringLiteral("Checking for updates…"), QStringLiteral("Cancel"), 0, 0);
+    auto* progress =
+        new QProgressDialog(QStringLiteral("Checking for updates…"), QStringLiteral("Cancel"), 0, 0);
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
@@ -152,8 +155,9 @@ void UpdaterDialogs::showDownloadProgress(qint64 received, qint64 expectedLength
         return;
     }
     const QLocale locale;
-    progress->setLabelText(QStringLiteral("Downloading update… %1 of %2")
-                               .arg(locale.formattedDataSize(received), locale.formattedDataSize(expectedLength)));
+    progress->setLabelText(
+        QStringLiteral("Downloading update… %1 of %2")
+            .arg(locale.formattedDataSize(received), locale.formattedDataSize(expectedLength)));
     progress->setValue(kibibytes(received));
 }
 
@@ -166,7 +170,8 @@ void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function
     QPushButton* install = box->addButton(QStringLiteral("Install and Restart"), QMessageBox::AcceptRole);
     box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
     box->setDefaultButton(install);
-    connect(box, &QMessageBox::finished, this, [box, install, reply] { reply(box->clickedButton() == install); });
+    connect(box, &QMessageBox::finished, this,
+            [box, install, reply] { reply(box->clickedButton() == install); });
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     showSessionWindow(box);
 }

@@ -6,9 +6,8 @@
 #include <QFile>
 #include <QString>
 
-#include <sodium.h>
-
 #include <cstdio>
+#include <sodium.h>
 
 namespace {
 

@@ -59,8 +59,8 @@ protected:
     QString socketPath() const { return runtime.filePath("app.kivara.Kivara.socket"); }
 
     RawProcess startPeer(const QList<QByteArray>& arguments, const QByteArray& workingFolder = {}) {
-        return RawProcess::start(KIVARA_START_PEER, arguments, {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}},
-                                 workingFolder);
+        return RawProcess::start(KIVARA_START_PEER, arguments,
+                                 {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}}, workingFolder);
     }
 
     // Leaves a socket file that nobody listens on, as an instance killed with SIGKILL does.
@@ -89,7 +89,9 @@ TEST(CommandLine, EveryArgumentIsAFileExceptTheFewOptions) {
     const QList<Case> cases = {
         {{}, A::Run, {}},
         {{"a.mp4", "/abs/b.mov"}, A::Run, {"/home/user/a.mp4", "/abs/b.mov"}},
-        {{"--", "-x.mp4", "--help", "--"}, A::Run, {"/home/user/-x.mp4", "/home/user/--help", "/home/user/--"}},
+        {{"--", "-x.mp4", "--help", "--"},
+         A::Run,
+         {"/home/user/-x.mp4", "/home/user/--help", "/home/user/--"}},
         {{"-"}, A::Run, {"/home/user/-"}},
         {{"../up.mp4", "./here.mp4"}, A::Run, {"/home/user/../up.mp4", "/home/user/./here.mp4"}},
         {{"a.mp4", "--version"}, A::Version, {}},
@@ -165,14 +167,17 @@ TEST(InstanceMessage, RefusesAnythingElseWhole) {
         EXPECT_EQ(decoder.feed(c.bytes), InstanceMessage::Decoder::State::Invalid) << c.name;
     }
     InstanceMessage::Decoder truncated;
-    EXPECT_EQ(truncated.feed(InstanceMessage::encode({"/a.mp4"}).chopped(1)), InstanceMessage::Decoder::State::NeedMore);
+    EXPECT_EQ(truncated.feed(InstanceMessage::encode({"/a.mp4"}).chopped(1)),
+              InstanceMessage::Decoder::State::NeedMore);
 }
 
 TEST_F(InstanceTest, ASecondProcessHandsOverHostileNamesExactly) {
     InstanceServer server;
     ASSERT_TRUE(server.listen(socketPath()));
     // Only this user may connect: the folder is private and so is the socket.
-    EXPECT_EQ(QFileInfo(runtime.path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
+    EXPECT_EQ(QFileInfo(runtime.path()).permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              0);
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(socketPath()).constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));

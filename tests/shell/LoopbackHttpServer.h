@@ -70,8 +70,8 @@ private:
             return;
         }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) +
-                           (route.status == 200 ? " OK" : " Error") + "\r\nContent-Length: " +
-                           QByteArray::number(route.body.size()) +
+                           (route.status == 200 ? " OK" : " Error") +
+                           "\r\nContent-Length: " + QByteArray::number(route.body.size()) +
                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
         reply += route.behaviour == Behaviour::Truncate ? route.body.left(route.body.size() / 2) : route.body;
         socket->write(reply);

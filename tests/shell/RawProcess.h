@@ -54,13 +54,16 @@ struct RawProcess {
             posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
         }
         if (!outputFile.isEmpty()) {
-            posix_spawn_file_actions_addopen(&actions, 1, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_addopen(&actions, 1, outputFile.constData(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         }
         if (!errorFile.isEmpty()) {
-            posix_spawn_file_actions_addopen(&actions, 2, errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_addopen(&actions, 2, errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
         }
         RawProcess process;
-        if (posix_spawn(&process.pid, program.constData(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+        if (posix_spawn(&process.pid, program.constData(), &actions, nullptr, argv.data(), envp.data()) !=
+            0) {
             process.pid = -1;
         }
         posix_spawn_file_actions_destroy(&actions);

@@ -1,9 +1,10 @@
 // The updater against a real HTTP server on the loopback interface, with a key pair made here.
 
+#include "Updater.h"
+
 #include "Appcast.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
-#include "Updater.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,9 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sodium.h>
-
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 using namespace std::chrono_literals;
 
@@ -167,10 +167,15 @@ public:
     }
 
     // Serves `body` as the download of version `version`, announced with `signature`.
-    void publish(const QByteArray& body, const QByteArray& signature, const QString& name = "Kivara-9.1.tar.gz",
-                 const QString& version = "1.10") {
+    void publish(const QByteArray& body, const QByteArray& signature,
+                 const QString& name = "Kivara-9.1.tar.gz", const QString& version = "1.10") {
         server.serve("/" + name, body);
-        server.serve("/appcast.xml", feed({{version, server.url("/" + name).toString(), body.size(), signature, "Faster saving.", {}}}));
+        server.serve("/appcast.xml", feed({{version,
+                                            server.url("/" + name).toString(),
+                                            body.size(),
+                                            signature,
+                                            "Faster saving.",
+                                            {}}}));
     }
 
     // Runs a check started by the user to its end.
@@ -195,9 +200,11 @@ TEST(Appcast, VersionsCompareByNumericComponents) {
     };
     for (const Case& c : {Case{"1.10", "1.9", 1}, Case{"1.9", "1.10", -1}, Case{"1.2", "1.2.0", 0},
                           Case{"2", "1.99.99", 1}, Case{"0.1.0", "0.1.1", -1}, Case{"010", "10", 0}}) {
-        EXPECT_EQ(compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order)
+            << c.a << " " << c.b;
     }
-    for (const char* bad : {"", "1.", ".1", "1.2b", "v1.2", "1..2", "-1", "1.2.3.4.5.6.7.8.9", "1234567890"}) {
+    for (const char* bad :
+         {"", "1.", ".1", "1.2b", "v1.2", "1..2", "-1", "1.2.3.4.5.6.7.8.9", "1234567890"}) {
         EXPECT_FALSE(isValidVersion(QString::fromLatin1(bad))) << bad;
     }
 }
@@ -227,7 +234,8 @@ TEST(Appcast, KeepsOnlyUsableItemsAndPicksTheNewest) {
     EXPECT_FALSE(newestUpdate(items, u"1.10"));
 
     EXPECT_THROW(parseAppcast("<rss><channel><item>", QUrl("https://example.org/")), AppcastError);
-    EXPECT_THROW(parseAppcast("<html><body>Gateway</body></html>", QUrl("https://example.org/")), AppcastError);
+    EXPECT_THROW(parseAppcast("<html><body>Gateway</body></html>", QUrl("https://example.org/")),
+                 AppcastError);
 }
 
 TEST_F(UpdaterTest, NewerVersionIsShownDownloadedVerifiedAndPlacedInDownloads) {
@@ -243,7 +251,8 @@ TEST_F(UpdaterTest, NewerVersionIsShownDownloadedVerifiedAndPlacedInDownloads) {
     QSignalSpy changes(&updater, &Updater::canCheckForUpdatesChanged);
     check(updater);
 
-    ASSERT_EQ(user.events, QStringList({"checking", "found", "downloading", "dismiss", "saved"})) << user.error.toStdString();
+    ASSERT_EQ(user.events, QStringList({"checking", "found", "downloading", "dismiss", "saved"}))
+        << user.error.toStdString();
     EXPECT_EQ(user.offered->version, "1.10");
     EXPECT_EQ(user.offered->notes, "Faster saving.");
     EXPECT_EQ(user.lastProgress, package.size());
@@ -266,8 +275,8 @@ TEST_F(UpdaterTest, RunningAsAnAppImageTheImageIsReplacedInPlaceAndKivaraRestart
     ASSERT_TRUE(current.open(QIODevice::WriteOnly));
     current.write(appImageBytes("old"));
     current.close();
-    ASSERT_TRUE(current.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                       QFile::ExeGroup));
+    ASSERT_TRUE(current.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       QFile::ReadGroup | QFile::ExeGroup));
 
     struct Case {
         const char* name;
@@ -277,12 +286,12 @@ TEST_F(UpdaterTest, RunningAsAnAppImageTheImageIsReplacedInPlaceAndKivaraRestart
         bool replaced;
     };
     const QByteArray image = appImageBytes(package);
-    for (const Case& c : {Case{"declined", image, true, false, false},
-                          Case{"bad signature", image, false, true, false},
-                          Case{"not an AppImage", package, true, true, false},
-                          Case{"installed", image, true, true, true}}) {
+    for (const Case& c :
+         {Case{"declined", image, true, false, false}, Case{"bad signature", image, false, true, false},
+          Case{"not an AppImage", package, true, true, false}, Case{"installed", image, true, true, true}}) {
         SCOPED_TRACE(c.name);
-        publish(c.body, c.signedByUs ? keys.sign(c.body) : KeyPair().sign(c.body), "Kivara-1.10-x86_64.AppImage");
+        publish(c.body, c.signedByUs ? keys.sign(c.body) : KeyPair().sign(c.body),
+                "Kivara-1.10-x86_64.AppImage");
         user = ScriptedUser();
         user.install = c.install;
         delegate.relaunchedProgram.clear();
@@ -315,8 +324,10 @@ TEST_F(UpdaterTest, FailedChecksAndDownloadsTellOneSentenceAndKeepNothing) {
     };
     const QList<Case> cases = {
         {"same version",
-         [](UpdaterTest& t) { t.publish(t.package, t.keys.sign(t.package), "Kivara-1.9.tar.gz", "1.9.0"); }, {}},
-        {"malformed feed", [](UpdaterTest& t) { t.server.serve("/appcast.xml", "<rss><channel><item><title>"); },
+         [](UpdaterTest& t) { t.publish(t.package, t.keys.sign(t.package), "Kivara-1.9.tar.gz", "1.9.0"); },
+         {}},
+        {"malformed feed",
+         [](UpdaterTest& t) { t.server.serve("/appcast.xml", "<rss><channel><item><title>"); },
          Updater::unreadableFeedMessage},
         {"bad signature", [](UpdaterTest& t) { t.publish(t.package, KeyPair().sign(t.package)); },
          Updater::unverifiedMessage},
@@ -340,7 +351,9 @@ TEST_F(UpdaterTest, FailedChecksAndDownloadsTellOneSentenceAndKeepNothing) {
          },
          Updater::unverifiedMessage},
         {"feed never answers",
-         [](UpdaterTest& t) { t.server.route("/appcast.xml", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer}); },
+         [](UpdaterTest& t) {
+             t.server.route("/appcast.xml", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
+         },
          Updater::unreachableMessage},
         {"download never answers",
          [](UpdaterTest& t) {
@@ -400,7 +413,8 @@ TEST_F(UpdaterTest, ChecksAreVetoedDuringAnExportAndOnlyOneRunsAtATime) {
     updater.checkForUpdates();
     EXPECT_FALSE(updater.canCheckForUpdates());
     updater.checkForUpdates();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return user.cancelDownload != nullptr && server.requests().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return user.cancelDownload != nullptr && server.requests().size() == 2; }, 5000));
     EXPECT_FALSE(updater.canCheckForUpdates());
     EXPECT_EQ(server.requests(), QStringList({"/appcast.xml", "/Kivara-9.1.tar.gz"}));
 
@@ -467,7 +481,8 @@ TEST_F(UpdaterTest, AutomaticChecksWaitForConsentAndRunAtMostDaily) {
     // With consent, a start checks quietly when the last check is more than a day old, and not
     // again on a start within the day.
     QSettings(settingsPath, QSettings::IniFormat).setValue("automaticChecks", true);
-    QSettings(settingsPath, QSettings::IniFormat).setValue("lastCheck", QDateTime::currentDateTimeUtc().addSecs(-25 * 3600));
+    QSettings(settingsPath, QSettings::IniFormat)
+        .setValue("lastCheck", QDateTime::currentDateTimeUtc().addSecs(-25 * 3600));
     start(false);
     EXPECT_EQ(server.requests(), QStringList({"/appcast.xml"}));
     EXPECT_TRUE(user.events.isEmpty()) << user.events.join(", ").toStdString();
@@ -475,7 +490,8 @@ TEST_F(UpdaterTest, AutomaticChecksWaitForConsentAndRunAtMostDaily) {
     EXPECT_EQ(server.requests().size(), 1);
 
     // A due check during an export is vetoed and tried again later, without a word.
-    QSettings(settingsPath, QSettings::IniFormat).setValue("lastCheck", QDateTime::currentDateTimeUtc().addDays(-2));
+    QSettings(settingsPath, QSettings::IniFormat)
+        .setValue("lastCheck", QDateTime::currentDateTimeUtc().addDays(-2));
     delegate.exporting = true;
     const int questions = delegate.vetoQuestions;
     start(false);
@@ -493,7 +509,8 @@ TEST_F(UpdaterTest, AutomaticCheckOffersAnUpdateButNeverReportsFailures) {
     {
         Updater updater(configuration(), &user, &delegate);
         updater.startUpdater();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1 && updater.canCheckForUpdates(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.requests().size() == 1 && updater.canCheckForUpdates(); }));
         EXPECT_FALSE(user.events.contains("error"));
     }
     QSettings(configuration().settingsPath, QSettings::IniFormat).remove("lastCheck");

@@ -1,0 +1,17 @@
+// Runs GoogleTest inside a QApplication with Kivara's appearance, as Kivara itself starts.
+// Listing the tests needs no display.
+#include "StrelStyle.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    QApplication application(argc, argv);
+    StrelStyle::applyAppearance(application);
+    return RUN_ALL_TESTS();
+}
