@@ -1,6 +1,6 @@
 #include "UpdaterDialogs.h"
 
-#include "FileReveal.h"
+#include "editor/FileReveal.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -177,7 +177,7 @@ void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function
 }
 
 void UpdaterDialogs::showSavedToDownloads(const AppcastItem& update, const QString& path) {
-    revealInFileManager(path);
+    revealFile(QUrl::fromLocalFile(path));
     alert(QStringLiteral("Kivara %1 was downloaded").arg(update.displayVersion),
           QStringLiteral("The verified package “%1” is in your Downloads folder. Install it the way you "
                          "installed Kivara.")
