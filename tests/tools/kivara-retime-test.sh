@@ -14,6 +14,15 @@ check() { # check NAME CONDITION...
 duration() { "$ffprobe" -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
 no_scratch() { [[ -z $(find "$work" -name '.kivara-*') ]]; }
+# Waits until an export has begun writing in FOLDER, then SECONDS more. A signal sent earlier may
+# reach the tool before its handler is in place: a background job starts with SIGINT ignored.
+after_start() {
+  for _ in $(seq 400); do
+    [[ -n $(find "$1" -maxdepth 1 -name '.kivara-*-*') ]] && break
+    sleep 0.05
+  done
+  sleep "$2"
+}
 
 check "help documents the options" bash -c '"$0" --help | grep -q -- "--pitch keep|follow"' "$tool"
 
@@ -42,7 +51,7 @@ check "a failed write leaves no scratch file" no_scratch
 # Ctrl-C in the middle of an export.
 "$tool" --speed 0.25 "$fixtures/long.mp4" "$work/interrupted.mp4" 2>/dev/null &
 pid=$!
-sleep 0.4
+after_start "$work" 0.2
 kill -INT "$pid"
 wait "$pid"; status=$?
 check "Ctrl-C cancels" test "$status" = 130
@@ -51,11 +60,11 @@ check "Ctrl-C leaves no scratch file" no_scratch
 
 # Ctrl-C at other moments, the last ones while the file is being finished: always a cancel (or, when
 # it comes too late, a saved file), never the library's words for an interrupted write.
-for delay in 0.6 0.9 1.2 1.5; do
+for delay in 0.5 0.8 1.1 1.4; do
   rm -f "$work/late.mp4"
   "$tool" --speed 0.25 "$fixtures/long.mp4" "$work/late.mp4" 2>"$work/late.err" &
   pid=$!
-  sleep "$delay"
+  after_start "$work" "$delay"
   kill -INT "$pid" 2>/dev/null
   wait "$pid"; status=$?
   message=$(tr '\r' '\n' < "$work/late.err" | tail -n 1)
@@ -71,7 +80,7 @@ mkdir "$work/killed"
 printf 'mine' > "$work/killed/.kivara-notes.mp4"
 "$tool" --speed 0.25 "$fixtures/long.mp4" "$work/killed/first.mp4" 2>/dev/null &
 pid=$!
-sleep 0.6
+after_start "$work/killed" 0.2
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 check "a kill leaves a scratch file" test -n "$(find "$work/killed" -name '.kivara-*-*')"
