@@ -5,6 +5,7 @@
 #include "FFmpegPtr.h"
 #include "InputFile.h"
 #include "MediaError.h"
+#include "PictureFormat.h"
 #include "StrelError.h"
 
 extern "C" {
@@ -279,24 +280,26 @@ private:
             throw MediaError(AVERROR_ENCODER_NOT_FOUND);
         m_videoEncoder = ff::makeCodecContext(codec);
         AVCodecContext* enc = m_videoEncoder.get();
-        const AVCodecContext* dec = m_videoDecoder.get();
-        enc->width = dec->width;
-        enc->height = dec->height;
-        enc->sample_aspect_ratio = dec->sample_aspect_ratio;
-        enc->pix_fmt = choosePixelFormat(codec, dec->pix_fmt);
-        enc->color_range = dec->color_range;
-        enc->color_primaries = dec->color_primaries;
-        enc->color_trc = dec->color_trc;
-        enc->colorspace = dec->colorspace;
-        enc->chroma_sample_location = dec->chroma_sample_location;
+        // Whatever the file says is checked before it reaches the encoder or libswscale.
+        const media::PictureFormat picture = media::announcedPicture(m_videoDecoder.get());
+        const AVRational frameRate = media::checkedFrameRate(in->avg_frame_rate);
+        enc->width = picture.width;
+        enc->height = picture.height;
+        enc->sample_aspect_ratio = picture.sampleAspectRatio;
+        enc->pix_fmt = choosePixelFormat(codec, picture.pixelFormat);
+        enc->color_range = picture.range;
+        enc->color_primaries = picture.primaries;
+        enc->color_trc = picture.transfer;
+        enc->colorspace = picture.space;
+        enc->chroma_sample_location = picture.chromaLocation;
         enc->thread_count = 0;
         if (m_keepEveryFrame) {
             enc->time_base = m_retimedBase.den != 0 ? m_retimedBase : AVRational{1, 90000};
-            if (in->avg_frame_rate.num > 0)
-                enc->framerate = av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
+            if (frameRate.num > 0)
+                enc->framerate = av_mul_q(frameRate, AVRational{int(m_scale.den), int(m_scale.num)});
         } else {
             // Above the rate limit only the frames that fall on the source's own rate are kept.
-            m_outputFrameRate = in->avg_frame_rate.num > 0 ? in->avg_frame_rate : av_d2q(fps, 1001000);
+            m_outputFrameRate = frameRate.num > 0 ? frameRate : av_d2q(fps, 1001000);
             enc->time_base = av_inv_q(m_outputFrameRate);
             enc->framerate = m_outputFrameRate;
         }
@@ -318,19 +321,16 @@ private:
         m_videoOut->time_base = enc->time_base;
         if (!m_keepEveryFrame)
             m_videoOut->avg_frame_rate = m_outputFrameRate;
-
-        if (enc->pix_fmt != dec->pix_fmt) {
-            m_scaler.reset(sws_getContext(dec->width, dec->height, dec->pix_fmt, enc->width, enc->height,
-                                          enc->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
-                                          nullptr, nullptr, nullptr));
-            if (!m_scaler)
-                throw MediaError(AVERROR(EINVAL));
-        }
+        m_converter = std::make_unique<media::FrameConverter>(enc->width, enc->height, enc->pix_fmt);
     }
 
+    // The source's own format where the encoder takes it, else the nearest it takes; the encoder's
+    // first choice while the source's is unknown.
     static AVPixelFormat choosePixelFormat(const AVCodec* codec, AVPixelFormat source) {
         if (!codec->pix_fmts)
             return source;
+        if (source == AV_PIX_FMT_NONE)
+            return codec->pix_fmts[0];
         for (const AVPixelFormat* p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p) {
             if (*p == source)
                 return source;
@@ -448,7 +448,7 @@ private:
             const std::int64_t ts = frame->best_effort_timestamp;
             if (ts != AV_NOPTS_VALUE && placeFrame(frame, ts)) {
                 frame->pict_type = AV_PICTURE_TYPE_NONE;
-                encodeVideo(convertFrame(frame));
+                encodeVideo(m_converter->convert(frame));
             }
             av_frame_unref(frame);
         }
@@ -483,23 +483,6 @@ private:
         frame->pts = slot;
         m_frameDurations[slot] = 1;
         return true;
-    }
-
-    AVFrame* convertFrame(AVFrame* frame) {
-        if (!m_scaler)
-            return frame;
-        if (!m_converted) {
-            m_converted = ff::makeFrame();
-            m_converted->format = m_videoEncoder->pix_fmt;
-            m_converted->width = m_videoEncoder->width;
-            m_converted->height = m_videoEncoder->height;
-            check(av_frame_get_buffer(m_converted.get(), 0));
-        }
-        check(av_frame_make_writable(m_converted.get()));
-        sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, m_converted->data,
-                  m_converted->linesize);
-        check(av_frame_copy_props(m_converted.get(), frame));
-        return m_converted.get();
     }
 
     void encodeVideo(AVFrame* frame) {
@@ -603,8 +586,7 @@ private:
     AVRational m_outputFrameRate{0, 1};
     ff::CodecContextPtr m_videoDecoder;
     ff::CodecContextPtr m_videoEncoder;
-    ff::SwsPtr m_scaler;
-    ff::FramePtr m_converted;
+    std::unique_ptr<media::FrameConverter> m_converter;
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::unordered_map<std::int64_t, std::int64_t> m_frameDurations; // by pts, until the packet is out
 

@@ -1,5 +1,6 @@
 #include "ExportTestSupport.h"
 #include "media/Asset.h"
+#include "media/PictureFormat.h"
 #include "media/Renderer.h"
 
 #include <QFile>
@@ -264,4 +265,85 @@ TEST_F(RenderTest, ChannelsKeepTheirBalanceInEveryWindow) {
             }
         }
     }
+}
+
+// Codec data damaged so that the pixel format is never known: refused with the library's words, and
+// the process lives on (libswscale used to be handed the unknown format and abort).
+TEST_F(RenderTest, DamagedCodecDataIsRefusedNotFatal) {
+    VideoExporter exporter;
+    const QString target = m_dir.filePath("damaged.mp4");
+    EXPECT_EQ(exportTo(exporter, editOf(fixture("damaged-sps.mp4"), 4), target, false).failure,
+              "media: Invalid data found when processing input");
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(scratchFiles(m_dir.path()).isEmpty());
+}
+
+// Pictures that change size half-way are scaled to the size the stream announced, frame by frame;
+// they were read with the first size's scaler before.
+TEST_F(RenderTest, PicturesThatChangeSizeHalfWayAreScaledToTheAnnouncedSize) {
+    const QString file = render("size-change.mov", 1.5);
+    EXPECT_EQ(probeValue(file, "v", "width"), "160");
+    EXPECT_EQ(probeValue(file, "v", "height"), "120");
+    EXPECT_EQ(probeValue(file, "v", "nb_frames"), "50");
+    // Frame by frame against each half of the source scaled by ffmpeg itself.
+    for (const auto& [half, first] : {std::pair{"size-change-a.mov", 0}, {"size-change-b.mov", 25}}) {
+        const QString compare = QString("[0]trim=start_frame=%1:end_frame=%2,settb=1/25,setpts=N,"
+                                        "format=yuv444p10le[a];[1]settb=1/25,setpts=N,scale=160:120:"
+                                        "flags=bicubic,format=yuv444p10le[b];[a][b]psnr=stats_file=-")
+                                    .arg(first)
+                                    .arg(first + 25);
+        const QString stats = QString::fromUtf8(
+            runTool(QStringLiteral(KIVARA_FFMPEG),
+                    {"-v", "error", "-i", file, "-i", fixture(half), "-lavfi", compare, "-f", "null", "-"}));
+        const QStringList frames = stats.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(frames.size(), 25) << half;
+        for (const QString& frame : frames) {
+            const double psnr = frame.section("psnr_avg:", 1).section(' ', 0, 0).toDouble();
+            EXPECT_GT(psnr, 35.0) << half << " " << frame.toStdString();
+        }
+    }
+}
+
+TEST(PictureFormat, UnknownValuesFallBackToSafeOnes) {
+    using media::announcedPicture;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
+        avcodec_alloc_context3(nullptr), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    decoder->width = 320;
+    decoder->height = 240;
+    decoder->pix_fmt = AVPixelFormat(1000);
+    decoder->color_range = AVColorRange(77);
+    decoder->color_primaries = AVColorPrimaries(-3);
+    decoder->color_trc = AVColorTransferCharacteristic(200);
+    decoder->colorspace = AVColorSpace(99);
+    decoder->chroma_sample_location = AVChromaLocation(42);
+    decoder->sample_aspect_ratio = AVRational{-4, 3};
+    const media::PictureFormat unknown = announcedPicture(decoder.get());
+    EXPECT_EQ(unknown.pixelFormat, AV_PIX_FMT_NONE);
+    EXPECT_EQ(unknown.range, AVCOL_RANGE_UNSPECIFIED);
+    EXPECT_EQ(unknown.primaries, AVCOL_PRI_UNSPECIFIED);
+    EXPECT_EQ(unknown.transfer, AVCOL_TRC_UNSPECIFIED);
+    EXPECT_EQ(unknown.space, AVCOL_SPC_UNSPECIFIED);
+    EXPECT_EQ(unknown.chromaLocation, AVCHROMA_LOC_UNSPECIFIED);
+    EXPECT_EQ(unknown.sampleAspectRatio.num, 0);
+
+    decoder->pix_fmt = AV_PIX_FMT_YUV420P10LE;
+    decoder->color_primaries = AVCOL_PRI_BT2020;
+    decoder->sample_aspect_ratio = AVRational{64, 48};
+    const media::PictureFormat known = announcedPicture(decoder.get());
+    EXPECT_EQ(known.pixelFormat, AV_PIX_FMT_YUV420P10LE);
+    EXPECT_EQ(known.primaries, AVCOL_PRI_BT2020);
+    EXPECT_EQ(known.sampleAspectRatio.num, 4);
+    EXPECT_EQ(known.sampleAspectRatio.den, 3);
+
+    for (const auto& [width, height] : {std::pair{0, 240}, {320, -1}, {40000, 240}}) {
+        decoder->width = width;
+        decoder->height = height;
+        EXPECT_EQ(failureOf([&] { announcedPicture(decoder.get()); }),
+                  "media: Invalid data found when processing input")
+            << width << "x" << height;
+    }
+    for (const AVRational& rate :
+         {AVRational{0, 1}, AVRational{30, 0}, AVRational{-30, 1}, AVRational{30, -1}})
+        EXPECT_EQ(media::checkedFrameRate(rate).num, 0) << rate.num << "/" << rate.den;
+    EXPECT_EQ(media::checkedFrameRate(AVRational{60000, 2002}).den, 1001);
 }
