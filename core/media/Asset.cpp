@@ -63,9 +63,33 @@ CGAffineTransform transformOf(const AVStream* stream) {
                              fixed16(matrix[4]), fixed16(matrix[6]), fixed16(matrix[7])};
 }
 
-CMTimeRange timeRangeOf(const AVStream* stream) {
+// The media type a track's handler names where the demuxer sees only data: timed text stored as TTML
+// ('stpp') or WebVTT ('wvtt') under a subtitle or text handler.
+MediaType mediaTypeOfHandler(FourCharCode handler, MediaType demuxed) {
+    if (demuxed != MediaType::Metadata && demuxed != MediaType::Other)
+        return demuxed;
+    switch (handler) {
+    case fourCC("subt"):
+    case fourCC("sbtl"):
+        return MediaType::Subtitle;
+    case fourCC("text"):
+        return MediaType::Text;
+    case fourCC("clcp"):
+        return MediaType::ClosedCaption;
+    default:
+        return demuxed;
+    }
+}
+
+// The track's range on the movie's timeline. Of a fragmented movie the demuxer may know only the
+// fragments it has read so far, so the end comes from the boxes when they reach further.
+CMTimeRange timeRangeOf(const AVStream* stream, const MovBoxes::Track* boxes, bool fragmented) {
     const AVRational tb = stream->time_base;
-    if (tb.num <= 0 || tb.den <= 0 || stream->duration == AV_NOPTS_VALUE || stream->duration < 0)
+    std::int64_t duration = stream->duration;
+    if (fragmented && boxes && tb.num == 1 && std::uint64_t(tb.den) == boxes->timescale &&
+        boxes->sampleEnd <= std::uint64_t(INT64_MAX))
+        duration = std::max(duration, std::int64_t(boxes->sampleEnd));
+    if (tb.num <= 0 || tb.den <= 0 || duration == AV_NOPTS_VALUE || duration < 0)
         return CMTimeRange{CMTime::zero(), CMTime::zero()};
     // mov streams count in 1/timescale; keep that scale so the range is exact.
     const auto toTime = [&](std::int64_t ts) {
@@ -74,7 +98,19 @@ CMTimeRange timeRangeOf(const AVStream* stream) {
         return CMTime::make(av_rescale_q(ts, tb, AVRational{1, 1000000}), 1000000);
     };
     const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    return CMTimeRange{toTime(start), toTime(stream->duration)};
+    return CMTimeRange{toTime(start), toTime(duration)};
+}
+
+// The length of a fragmented movie in its movie timescale: up to where its longest track's samples end.
+std::uint64_t fragmentedLength(const MovBoxes& boxes) {
+    if (!boxes.isFragmented || boxes.timescale == 0)
+        return 0;
+    std::uint64_t length = 0;
+    for (const MovBoxes::Track& t : boxes.tracks) {
+        if (t.timescale > 0 && t.sampleEnd < (std::uint64_t(1) << 62) / boxes.timescale)
+            length = std::max(length, (t.sampleEnd * boxes.timescale + t.timescale / 2) / t.timescale);
+    }
+    return length;
 }
 
 } // namespace
@@ -129,18 +165,16 @@ AssetInfo Asset::probe(const QString& path) {
         AssetTrack track;
         track.trackID = stream->id;
         track.streamIndex = int(i);
-        track.mediaType = mediaTypeOf(stream);
+        const MovBoxes::Track* boxTrack = boxes.track(std::uint32_t(stream->id));
+        track.mediaType = mediaTypeOfHandler(boxTrack ? boxTrack->handlerType : 0, mediaTypeOf(stream));
         track.isDecodable = stream->codecpar->codec_id != AV_CODEC_ID_NONE;
         track.preferredTransform = transformOf(stream);
         track.naturalSize = CGSize{double(stream->codecpar->width), double(stream->codecpar->height)};
-        track.timeRange = timeRangeOf(stream);
+        track.timeRange = timeRangeOf(stream, boxTrack, boxes.isFragmented);
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             track.nominalFrameRate = av_q2d(stream->avg_frame_rate);
 
-        const auto boxTrack =
-            std::find_if(boxes.tracks.begin(), boxes.tracks.end(),
-                         [&](const MovBoxes::Track& t) { return int(t.trackID) == stream->id; });
-        if (boxTrack != boxes.tracks.end()) {
+        if (boxTrack) {
             track.isProtected = std::any_of(boxTrack->sampleEntries.begin(), boxTrack->sampleEntries.end(),
                                             isProtectedSampleEntry);
         }
@@ -152,11 +186,15 @@ AssetInfo Asset::probe(const QString& path) {
         info.tracks.push_back(std::move(track));
     }
 
-    if (boxes.hasMovieHeader && boxes.durationIsIndefinite) {
+    // The movie header of a fragmented movie covers at most the samples it holds itself (none, or the
+    // first fragment's); the fragments after it make up the rest.
+    const std::uint64_t whole =
+        std::max(boxes.durationIsIndefinite ? 0 : boxes.duration, fragmentedLength(boxes));
+    const bool validTimescale = boxes.hasMovieHeader && boxes.timescale > 0 && boxes.timescale <= 0x7fffffffu;
+    if (boxes.hasMovieHeader && boxes.durationIsIndefinite && whole == 0) {
         info.duration = CMTime::indefinite();
-    } else if (boxes.hasMovieHeader && boxes.timescale > 0 && boxes.timescale <= 0x7fffffffu &&
-               boxes.duration <= std::uint64_t(INT64_MAX) && boxes.duration > 0) {
-        info.duration = CMTime::make(std::int64_t(boxes.duration), std::int32_t(boxes.timescale));
+    } else if (validTimescale && whole <= std::uint64_t(INT64_MAX) && whole > 0) {
+        info.duration = CMTime::make(std::int64_t(whole), std::int32_t(boxes.timescale));
     } else if (input->duration != AV_NOPTS_VALUE && input->duration > 0) {
         // Fragmented files may leave the movie header's duration empty; the demuxer knows better.
         info.duration = CMTime::make(input->duration, AV_TIME_BASE);

@@ -7,20 +7,29 @@
 #include <cstdint>
 #include <vector>
 
-// What the movie's own boxes say about its duration and sample entries, read directly because the
-// demuxer hides both: it rounds the duration to microseconds and replaces protected sample entries
-// with the original format.
+// What the movie's own boxes say about its duration, tracks and sample entries, read directly because
+// the demuxer hides them: it rounds the duration to microseconds, replaces protected sample entries
+// with the original format, reports timed-text tracks as plain data, and of a fragmented movie it may
+// know only the fragments it has read so far.
 struct MovBoxes {
     struct Track {
         std::uint32_t trackID = 0;
+        FourCharCode handlerType = 0; // 'vide', 'soun', 'subt', 'text', ...
         std::vector<FourCharCode> sampleEntries;
+        std::uint32_t timescale = 0; // of the track's media
+        // Where the track's samples end, in its own timescale: those in the movie header, then those
+        // of every movie fragment.
+        std::uint64_t sampleEnd = 0;
     };
 
     bool hasMovieHeader = false;
     std::uint32_t timescale = 0;
     std::uint64_t duration = 0;
     bool durationIsIndefinite = false;
+    bool isFragmented = false; // has movie fragments ('moof') after the movie header
     std::vector<Track> tracks;
+
+    const Track* track(std::uint32_t trackID) const;
 };
 
 // Walks the box tree of an MP4/MOV file. Malformed or truncated boxes end the walk quietly with what

@@ -208,6 +208,10 @@ private:
 
     void setUpVideo() {
         AVStream* in = m_videoIn;
+        const CMTime end = m_videoTrack->sourceRange.end();
+        if (end.isNumeric())
+            m_videoEnd =
+                av_rescale_q_rnd(end.value, AVRational{1, end.timescale}, in->time_base, AV_ROUND_UP);
         const double fps = m_videoTrack->source.nominalFrameRate;
         const double retimedFps = fps * double(m_scale.den) / double(m_scale.num);
         const bool fitsContainer = containerTakes(m_request.fileType, in->codecpar->codec_id);
@@ -415,6 +419,13 @@ private:
     }
 
     void pushCopiedVideo(ff::PacketPtr packet) {
+        // The copy ends with the edit's range. Packets are cut in decode order, so a reference frame
+        // that is shown after the end but decoded before it stays with the frames that need it.
+        const std::int64_t decodedAt = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (decodedAt != AV_NOPTS_VALUE && decodedAt >= m_videoEnd)
+            return;
+        if (packet->pts != AV_NOPTS_VALUE && packet->pts < m_videoEnd && packet->duration > 0)
+            packet->duration = std::min(packet->duration, m_videoEnd - packet->pts);
         const AVRational source = m_videoIn->time_base;
         const AVRational base = m_retimedBase.den != 0 ? m_retimedBase : m_videoOut->time_base;
         packet->pts = retimed(packet->pts, source, base);
@@ -456,6 +467,11 @@ private:
 
     // Gives the frame its retimed timestamp; false when the frame is dropped to hold the rate.
     bool placeFrame(AVFrame* frame, std::int64_t ts) {
+        // Only the edit's range of the track is shown; the last frame in it lasts up to its end.
+        if (ts >= m_videoEnd)
+            return false;
+        if (frame->pkt_duration > 0)
+            frame->pkt_duration = std::min(frame->pkt_duration, m_videoEnd - ts);
         const AVRational source = m_videoIn->time_base;
         if (m_keepEveryFrame) {
             frame->pts = retimed(ts, source, m_videoEncoder->time_base);
@@ -587,6 +603,7 @@ private:
     ff::CodecContextPtr m_videoDecoder;
     ff::CodecContextPtr m_videoEncoder;
     std::unique_ptr<media::FrameConverter> m_converter;
+    std::int64_t m_videoEnd = INT64_MAX; // where the edit's range of the track ends, in its time base
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::unordered_map<std::int64_t, std::int64_t> m_frameDurations; // by pts, until the packet is out
 

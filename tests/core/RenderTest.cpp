@@ -157,6 +157,35 @@ TEST_F(RenderTest, SurroundIsWrittenInTheStandardLayoutWithEveryChannelInPlace) 
     }
 }
 
+TEST_F(RenderTest, FragmentedMoviesAreSavedWhole) {
+    const QStringList original = videoPacketHashes(fixture("frag-empty.mp4"));
+    ASSERT_EQ(original.size(), 120);
+    for (const char* source :
+         {"frag-empty.mp4", "frag-first.mp4", "frag-sidx.mp4", "frag-delay.mp4", "frag-dash.mp4"}) {
+        SCOPED_TRACE(source);
+        const QString file = render(source, 2);
+        EXPECT_EQ(videoPacketHashes(file), original);
+        EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), 2.0, 0.02);
+        EXPECT_NEAR(seconds(probeValue(file, "a", "duration")), 2.0, 0.02);
+    }
+}
+
+TEST_F(RenderTest, VideoEndsWhereTheMovieDoes) {
+    // The header says 1 s, the tracks run for 2: copied at 1×, and re-encoded at 4× from 60 fps.
+    const struct {
+        const char* source;
+        double speed;
+        const char* frames;
+    } cases[] = {{"short-header-plain.mp4", 1, "30"}, {"short-header-fps60.mp4", 4, "15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString file = render(c.source, c.speed);
+        EXPECT_EQ(probeValue(file, "v", "nb_frames"), c.frames);
+        EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), 1 / c.speed, 1e-3);
+        EXPECT_NEAR(seconds(probeValue(file, "a", "duration")), 1 / c.speed, 0.03);
+    }
+}
+
 TEST_F(RenderTest, VP9AndAV1AreCopiedIntoMPEG4AndReencodedForQuickTime) {
     const struct {
         const char* source;

@@ -16,6 +16,8 @@ TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks) {
         {"two-audio-subtitle.mp4", "Videos with multiple audio tracks are not supported yet."},
         {"one-audio-subtitle.mp4",
          "This video contains captions or subtitles. This version cannot retime them safely."},
+        {"ttml.mp4", "This video contains captions or subtitles. This version cannot retime them safely."},
+        {"webvtt.mp4", "This video contains captions or subtitles. This version cannot retime them safely."},
         {"zero-duration.mp4", "This video has no readable duration."},
     };
     for (const auto& c : cases)
@@ -44,12 +46,23 @@ TEST(VideoSource, LoadsWhatTheFileHolds) {
         bool hasAudio, usesHEVC;
         double seconds;
     } cases[] = {
-        {"plain.mp4", 320, 240, true, false, 2},       {"upper.MP4", 320, 240, true, false, 2},
-        {"upper.MOV", 320, 240, true, false, 2},       {"plain.m4v", 320, 240, true, false, 2},
-        {"no-audio.mp4", 320, 240, false, false, 2},   {"rotate90.mp4", 240, 320, true, false, 2},
-        {"rotate180.mp4", 320, 240, true, false, 2},   {"hvc1.mp4", 320, 240, false, true, 1},
-        {"hev1.mp4", 320, 240, false, false, 1},       {"timecode.mov", 320, 240, false, false, 2},
+        {"plain.mp4", 320, 240, true, false, 2},
+        {"upper.MP4", 320, 240, true, false, 2},
+        {"upper.MOV", 320, 240, true, false, 2},
+        {"plain.m4v", 320, 240, true, false, 2},
+        {"no-audio.mp4", 320, 240, false, false, 2},
+        {"rotate90.mp4", 240, 320, true, false, 2},
+        {"rotate180.mp4", 320, 240, true, false, 2},
+        {"hvc1.mp4", 320, 240, false, true, 1},
+        {"hev1.mp4", 320, 240, false, false, 1},
+        {"timecode.mov", 320, 240, false, false, 2},
         {"late-audio.mov", 320, 240, true, false, 10},
+        // Fragmented: the whole movie, not the header's share of it.
+        {"frag-empty.mp4", 320, 240, true, false, 4},
+        {"frag-first.mp4", 320, 240, true, false, 4},
+        {"frag-sidx.mp4", 320, 240, true, false, 4},
+        {"frag-delay.mp4", 320, 240, true, false, 4},
+        {"frag-dash.mp4", 320, 240, true, false, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
