@@ -243,7 +243,8 @@ TEST_F(VideoExporterTest, RemovesScratchFilesThatNoProcessHolds) {
 }
 
 // The opened file is replaced by another movie before the save: the render finds the tracks of the
-// edit gone or changed and writes nothing, or the result fails the check against the edit.
+// edit gone or changed and writes nothing, or the result fails the check against the edit. (A longer
+// movie with the same tracks gives the edit's range of itself, as the render covers exactly that.)
 TEST_F(VideoExporterTest, ASourceReplacedAfterOpeningIsRefused) {
     const struct {
         const char* replacement;
@@ -252,7 +253,7 @@ TEST_F(VideoExporterTest, ASourceReplacedAfterOpeningIsRefused) {
         {"no-audio.mp4", "media: Stream not found"},
         {"no-video.mp4", "media: Stream not found"},
         {"hvc1.mp4", "media: Stream not found"},
-        {"long.mp4", "The exported video did not pass validation. The existing file was preserved."},
+        {"one-second.mp4", "The exported video did not pass validation. The existing file was preserved."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replacement);
