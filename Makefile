@@ -21,8 +21,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# `make run ARGS=holiday.mov` opens that file.
 run: build
-	@bash scripts/run-kivara $(BUILD_DIR)
+	@bash scripts/run-kivara $(BUILD_DIR) $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

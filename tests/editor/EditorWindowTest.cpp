@@ -472,6 +472,15 @@ TEST(EditorWindow, AFailedExportSaysWhyAndKeepsTheLastSave) {
     EXPECT_EQ(h.text("status"), "Export failed: Save using the .mp4 or .mov extension.");
     EXPECT_FALSE(h.hidden("revealButton"));
     expectUsable(h, readyWithAudio);
+
+    // The opened file went away before the save: the library's reason, nothing written.
+    ASSERT_TRUE(QFile::remove(source));
+    h.saveTo(dir.filePath("third.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 10000));
+    EXPECT_EQ(h.text("status"), "Export failed: No such file or directory");
+    expectUsable(h, readyWithAudio);
+    EXPECT_FALSE(QFile::exists(dir.filePath("third.mp4")));
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
 }
 
 // At the smallest size every row still fits, the preview keeps its 240, and the progress bar
