@@ -1,6 +1,7 @@
 # Two commands take a fresh clone to a running app or a passing test run:
 #   make run    installs what is missing, builds, starts Kivara
 #   make test   installs what is missing, builds, runs every test through CTest
+# and `make package` builds the Debian package (build/kivara_*.deb).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -8,7 +9,7 @@ ifdef CI
 CMAKE_FLAGS += -DKIVARA_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test format check-format clean
+.PHONY: all deps configure build run test package format check-format clean
 
 all: build
 
@@ -28,10 +29,16 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
 format: configure
 	@cmake --build $(BUILD_DIR) --target format
 
-check-format: configure
+check-package: build
+	@cmake --build $(BUILD_DIR) --target package
+
+format: configure
 	@cmake --build $(BUILD_DIR) --target check-format
 
 clean:
