@@ -1,37 +1,50 @@
 // Kivara: change the speed of a video and save the result.
+#include "AppDelegate.h"
 #include "AppInfo.h"
-#include "EditorWindow.h"
+#include "CommandLine.h"
+#include "Startup.h"
 #include "StrelStyle.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QUrl>
 
 #include <exception>
-#include <memory>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    Start start = beginStart(argc, argv);
+    if (start.exitCode) {
+        return *start.exitCode;
+    }
+
+    // Every argument has been read as a file above; Qt gets none to take for an option of its own.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromUtf8(AppInfo::name));
     QApplication::setApplicationVersion(QString::fromUtf8(AppInfo::version));
     QApplication::setDesktopFileName(QString::fromUtf8(AppInfo::bundleIdentifier));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kivara.svg")));
     StrelStyle::applyAppearance(application);
+    TerminationSignals terminationSignals;
 
-    std::unique_ptr<EditorWindow> editor;
+    AppDelegate delegate;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate,
+                     &AppDelegate::terminateOnSignal);
+    listenAsTheInstance(start, delegate.instanceServer());
     try {
-        editor = std::make_unique<EditorWindow>(nullptr);
+        delegate.applicationDidFinishLaunching();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Kivara"), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(nullptr, QString::fromUtf8(AppInfo::name), QString::fromLocal8Bit(e.what()));
         return 1;
     }
-    editor->showWindow();
-    QList<QUrl> files;
-    for (int i = 1; i < argc; ++i)
-        files.append(QUrl::fromLocalFile(QFile::decodeName(argv[i])));
-    if (!files.isEmpty())
-        editor->open(files);
+    if (!start.paths.isEmpty()) {
+        QList<QUrl> urls;
+        for (const QByteArray& path : start.paths) {
+            urls.append(fileUrlFromPath(path));
+        }
+        delegate.openUrls(urls);
+    }
     return application.exec();
 }

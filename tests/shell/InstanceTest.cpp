@@ -246,3 +246,36 @@ TEST_F(InstanceTest, BrokenOrSilentPeersAreDroppedAndTheNextOneIsServed) {
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0][0].value<QList<QByteArray>>(), QList<QByteArray>{"/d.mp4"});
 }
+
+TEST_F(InstanceTest, HelpAndVersionAreAnsweredWithoutAWindowOrAnInstance) {
+    struct Case {
+        QList<QByteArray> arguments;
+        int status;
+        QByteArray output;
+        QByteArray error;
+    };
+    const QList<Case> cases = {
+        {{"--version"}, 0, "Kivara 0.1.0\n", ""},
+        {{"-v", "a.mp4"}, 0, "Kivara 0.1.0\n", ""},
+        {{"--help"}, 0, helpText().toUtf8(), ""},
+        {{"a.mp4", "-h"}, 0, helpText().toUtf8(), ""},
+        {{"-reverse"}, 2, "", "kivara: unknown option -reverse\nTry “kivara --help”.\n"},
+    };
+    for (const Case& c : cases) {
+        const QString output = files.filePath("out");
+        const QString error = files.filePath("err");
+        // No display at all: a window could not even be tried.
+        RawProcess process = RawProcess::start(KIVARA_EXECUTABLE, c.arguments,
+                                               {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())},
+                                                {"DISPLAY", ""},
+                                                {"QT_QPA_PLATFORM", "xcb"}},
+                                               {}, QFile::encodeName(output), QFile::encodeName(error));
+        EXPECT_EQ(process.wait(), c.status) << c.arguments.join(' ').toStdString();
+        QFile out(output);
+        QFile err(error);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly) && err.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll(), c.output);
+        EXPECT_EQ(err.readAll(), c.error);
+        EXPECT_TRUE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
