@@ -117,6 +117,9 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
 
     auto checking = media::runOnWorker([path = scratch->path(), composition = edit->composition()] {
         VideoExporter::validate(Asset::probe(path), *composition);
+        // Copied video is only as good as the source's: a damaged one may not decode at all.
+        if (!Asset::firstPictureDecodes(path))
+            throw StrelError(StrelError::validationFailed);
     });
     try {
         co_await std::move(checking);

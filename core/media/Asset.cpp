@@ -1,5 +1,6 @@
 #include "Asset.h"
 
+#include "AudioPath.h"
 #include "FFmpegPtr.h"
 #include "InputFile.h"
 #include "MediaError.h"
@@ -148,6 +149,40 @@ QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load() {
     }
     std::shared_ptr<const AssetInfo> info = m_info;
     co_return info;
+}
+
+bool Asset::firstPictureDecodes(const QString& path) {
+    // Enough for a decoder's reordering and frame-threading delay before its first picture.
+    constexpr int maxPackets = 300;
+    media::Interrupter interrupter;
+    interrupter.deadline = std::chrono::steady_clock::now() + probeDeadline;
+    ff::InputFormatPtr input = media::openMovieFile(path, &interrupter);
+    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return false;
+    ff::CodecContextPtr decoder;
+    try {
+        decoder = openDecoder(input->streams[index]);
+    } catch (const MediaError&) {
+        return false;
+    }
+    ff::PacketPtr packet = ff::makePacket();
+    ff::FramePtr frame = ff::makeFrame();
+    for (int sent = 0; sent < maxPackets;) {
+        const int ret = av_read_frame(input.get(), packet.get());
+        if (ret < 0)
+            break;
+        if (packet->stream_index == index) {
+            ++sent;
+            // A damaged packet is not the end: the next key frame may still decode.
+            avcodec_send_packet(decoder.get(), packet.get());
+            if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
+                return true;
+        }
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    return avcodec_receive_frame(decoder.get(), frame.get()) == 0;
 }
 
 AssetInfo Asset::probe(const QString& path) {

@@ -57,6 +57,11 @@ public:
     // The blocking read behind `load`, for code that already runs off the GUI thread.
     static AssetInfo probe(const QString& path);
 
+    // True when the file's first video track yields a picture: a movie whose video cannot be decoded
+    // is no movie, however complete its index. Blocking; reads at most a few hundred packets. Throws
+    // MediaError when the file cannot be opened.
+    static bool firstPictureDecodes(const QString& path);
+
 private:
     QString m_path;
     std::shared_ptr<const AssetInfo> m_info;

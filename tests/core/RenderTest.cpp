@@ -296,15 +296,26 @@ TEST_F(RenderTest, ChannelsKeepTheirBalanceInEveryWindow) {
     }
 }
 
-// Codec data damaged so that the pixel format is never known: refused with the library's words, and
-// the process lives on (libswscale used to be handed the unknown format and abort).
+// Codec data damaged so that no picture decodes. Re-encoded (4x), it is refused with the library's
+// words, and the process lives on (libswscale used to be handed the unknown pixel format and abort);
+// copied (2x), the result fails the check of the written file instead of being saved undecodable.
 TEST_F(RenderTest, DamagedCodecDataIsRefusedNotFatal) {
-    VideoExporter exporter;
-    const QString target = m_dir.filePath("damaged.mp4");
-    EXPECT_EQ(exportTo(exporter, editOf(fixture("damaged-sps.mp4"), 4), target, false).failure,
-              "media: Invalid data found when processing input");
-    EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(scratchFiles(m_dir.path()).isEmpty());
+    const struct {
+        double speed;
+        const char* failure;
+    } cases[] = {
+        {4, "media: Invalid data found when processing input"},
+        {2, "The exported video did not pass validation. The existing file was preserved."},
+    };
+    for (const auto& c : cases) {
+        VideoExporter exporter;
+        const QString target = m_dir.filePath("damaged.mp4");
+        EXPECT_EQ(exportTo(exporter, editOf(fixture("damaged-sps.mp4"), c.speed), target, false).failure,
+                  c.failure)
+            << c.speed;
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(scratchFiles(m_dir.path()).isEmpty());
+    }
 }
 
 // Pictures that change size half-way are scaled to the size the stream announced, frame by frame;
