@@ -114,6 +114,53 @@ std::uint64_t fragmentedLength(const MovBoxes& boxes) {
     return length;
 }
 
+// The frame duration of a video's steady rate, from the gaps between its frames in the index: the
+// shortest gaps that make up a fair share of them, averaged, as the recorder's clock jitters. A rate
+// within a percent of a standard one is taken to be that rate.
+// (FFmpeg 5.1 reads the index through a non-const stream.)
+CMTime steadyFrameDurationOf(AVStream* stream) {
+    const AVRational tb = stream->time_base;
+    const int count = avformat_index_get_entries_count(stream);
+    if (tb.num <= 0 || tb.den <= 0 || count < 3)
+        return CMTime::invalid();
+    std::vector<std::int64_t> gaps;
+    gaps.reserve(std::size_t(count));
+    for (int i = 1; i < count; ++i) {
+        const std::int64_t gap = avformat_index_get_entry(stream, i)->timestamp -
+                                 avformat_index_get_entry(stream, i - 1)->timestamp;
+        if (gap > 0)
+            gaps.push_back(gap);
+    }
+    if (gaps.empty())
+        return CMTime::invalid();
+    std::vector<std::int64_t> sorted = gaps;
+    const auto shortest = sorted.begin() + std::ptrdiff_t(sorted.size() / 20);
+    std::nth_element(sorted.begin(), shortest, sorted.end());
+    // Gaps up to half again as long are frames that followed at the steady rate, late by jitter only.
+    double sum = 0;
+    int steady = 0;
+    for (std::int64_t gap : gaps) {
+        if (2 * gap <= 3 * *shortest) {
+            sum += double(gap);
+            ++steady;
+        }
+    }
+    const double seconds = sum / steady * av_q2d(tb);
+    static constexpr std::pair<int, int> standardRates[] = {
+        {24000, 1001}, {24, 1}, {25, 1},  {30000, 1001},  {30, 1},  {48, 1},  {50, 1}, {60000, 1001},
+        {60, 1},       {90, 1}, {100, 1}, {120000, 1001}, {120, 1}, {144, 1}, {240, 1}};
+    const auto error = [&](const std::pair<int, int>& rate) {
+        return std::abs(seconds * rate.first / rate.second - 1);
+    };
+    const auto nearest = std::min_element(std::begin(standardRates), std::end(standardRates),
+                                          [&](const auto& a, const auto& b) { return error(a) < error(b); });
+    if (error(*nearest) < 0.01)
+        return CMTime::make(nearest->second, nearest->first);
+    if (tb.num == 1)
+        return CMTime::make(std::llround(sum / steady), tb.den);
+    return CMTime::fromSeconds(seconds, 1000000);
+}
+
 } // namespace
 
 AVStream* streamForTrack(const AVFormatContext* input, const AssetTrack& track) {
@@ -193,7 +240,7 @@ AssetInfo Asset::probe(const QString& path) {
 
     AssetInfo info;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* stream = input->streams[i];
+        AVStream* stream = input->streams[i];
         // Cover art is shown as a picture stream but is not a track of the movie.
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
             continue;
@@ -208,6 +255,8 @@ AssetInfo Asset::probe(const QString& path) {
         track.timeRange = timeRangeOf(stream, boxTrack, boxes.isFragmented);
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             track.nominalFrameRate = av_q2d(stream->avg_frame_rate);
+        if (track.mediaType == MediaType::Video)
+            track.steadyFrameDuration = steadyFrameDurationOf(stream);
 
         if (boxTrack) {
             track.isProtected = std::any_of(boxTrack->sampleEntries.begin(), boxTrack->sampleEntries.end(),

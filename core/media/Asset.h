@@ -23,6 +23,9 @@ struct AssetTrack {
     CGSize naturalSize;
     CMTimeRange timeRange;
     double nominalFrameRate = 0; // frames per second, video only; 0 when unknown
+    // How long a frame lasts while the video runs at its steady, highest rate: a screen recording whose
+    // frames come irregularly has one well above its average rate. Video only; invalid when unknown.
+    CMTime steadyFrameDuration = CMTime::invalid();
 };
 
 // Everything the editing core reads from a movie file, loaded in one pass over its index.

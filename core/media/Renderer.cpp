@@ -302,8 +302,16 @@ private:
             if (frameRate.num > 0)
                 enc->framerate = av_mul_q(frameRate, AVRational{int(m_scale.den), int(m_scale.num)});
         } else {
-            // Above the rate limit only the frames that fall on the source's own rate are kept.
-            m_outputFrameRate = frameRate.num > 0 ? frameRate : av_d2q(fps, 1001000);
+            // Above the rate limit only the frames that fall on the source's own rate are kept. That is
+            // its steady rate: the average of a variable rate would leave gaps that were never there.
+            const CMTime steady = m_videoTrack->source.steadyFrameDuration;
+            const AVRational steadyRate =
+                steady.isNumeric() && steady.value > 0 && steady.value <= INT32_MAX
+                    ? media::checkedFrameRate(AVRational{steady.timescale, int(steady.value)})
+                    : AVRational{0, 1};
+            m_outputFrameRate = steadyRate.num > 0  ? steadyRate
+                                : frameRate.num > 0 ? frameRate
+                                                    : av_d2q(fps, 1001000);
             enc->time_base = av_inv_q(m_outputFrameRate);
             enc->framerate = m_outputFrameRate;
         }

@@ -69,6 +69,25 @@ double frequencyOf(const std::vector<float>& samples) {
     return to > from ? crossings / 2.0 / (double(to - from) / 48000.0) : 0;
 }
 
+// When each video frame of a file is shown, in seconds, in order.
+std::vector<double> frameTimes(const QString& file) {
+    const QString out = QString::fromUtf8(
+        runTool(QStringLiteral(KIVARA_FFPROBE), {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                 "packet=pts_time", "-of", "csv=p=0", file}));
+    std::vector<double> times;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+        times.push_back(line.toDouble());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double longestGap(const std::vector<double>& times) {
+    double longest = 0;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        longest = std::max(longest, times[i] - times[i - 1]);
+    return longest;
+}
+
 } // namespace
 
 TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed) {
@@ -130,6 +149,18 @@ TEST_F(RenderTest, TooFastForTheRateLimitIsReencodedAtTheSourceRate) {
     // At 2× the retimed rate is exactly the limit: copied.
     EXPECT_EQ(videoPacketHashes(render("fps60.mp4", 2, true, "two.mp4")),
               videoPacketHashes(fixture("fps60.mp4")));
+}
+
+TEST_F(RenderTest, AVariableRateRecordingAboveTheLimitKeepsEveryFrameThatIsOnScreen) {
+    // About 37 frames a second on average, on a 60 Hz clock: at 4× the slots are 60 a second, and no
+    // picture stays longer than the source's longest gap, retimed, or one slot.
+    const QString file = render("vfr-screen.mp4", 4);
+    EXPECT_EQ(probeValue(file, "v", "avg_frame_rate"), "60/1");
+    const std::vector<double> times = frameTimes(file);
+    EXPECT_GE(times.size(), 58u);
+    EXPECT_LE(longestGap(times),
+              std::max(longestGap(frameTimes(fixture("vfr-screen.mp4"))) / 4, 1 / 60.0) + 1e-3);
+    EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), 1.0, 1 / 60.0);
 }
 
 TEST_F(RenderTest, ACodecTheContainerCannotHoldIsReencodedFrameForFrame) {
