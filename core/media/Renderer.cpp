@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/timecode.h>
 }
 
 #include <algorithm>
@@ -234,6 +235,26 @@ private:
             copyStreamSideData(in, m_videoOut, AV_PKT_DATA_DOVI_CONF);
         if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
             av_dict_set(&m_videoOut->metadata, "language", lang->value, 0);
+        carryTimecode();
+    }
+
+    // The start timecode that cameras record in a timecode track becomes the new movie's: the muxer
+    // writes a timecode track of its own from the video stream's tag, counting at the new frame rate.
+    // Drop-frame counting exists only at NTSC rates; at any other retimed rate the same start is
+    // written as a plain count.
+    void carryTimecode() {
+        const AVDictionaryEntry* timecode = av_dict_get(m_videoIn->metadata, "timecode", nullptr, 0);
+        for (unsigned i = 0; !timecode && i < m_input->nb_streams; ++i)
+            timecode = av_dict_get(m_input->streams[i]->metadata, "timecode", nullptr, 0);
+        if (!timecode)
+            return;
+        std::string start = timecode->value;
+        AVTimecode counted{};
+        if (m_videoOut->avg_frame_rate.num > 0 &&
+            av_timecode_init_from_string(&counted, m_videoOut->avg_frame_rate, start.c_str(), nullptr) < 0)
+            std::replace_if(
+                start.begin(), start.end(), [](char c) { return c == ';' || c == '.'; }, ':');
+        av_dict_set(&m_videoOut->metadata, "timecode", start.c_str(), 0);
     }
 
     // The time base in which a source timestamp, multiplied by the scale's numerator, is exact.
@@ -299,8 +320,10 @@ private:
         enc->thread_count = 0;
         if (m_keepEveryFrame) {
             enc->time_base = m_retimedBase.den != 0 ? m_retimedBase : AVRational{1, 90000};
-            if (frameRate.num > 0)
+            if (frameRate.num > 0) {
                 enc->framerate = av_mul_q(frameRate, AVRational{int(m_scale.den), int(m_scale.num)});
+                m_videoOut->avg_frame_rate = enc->framerate;
+            }
         } else {
             // Above the rate limit only the frames that fall on the source's own rate are kept. That is
             // its steady rate: the average of a variable rate would leave gaps that were never there.

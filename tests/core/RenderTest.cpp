@@ -217,6 +217,30 @@ TEST_F(RenderTest, VideoEndsWhereTheMovieDoes) {
     }
 }
 
+TEST_F(RenderTest, TheStartTimecodeIsCarried) {
+    // Drop-frame counting needs an NTSC rate: 29.97 fps at 0.5× is no longer one.
+    const struct {
+        const char* source;
+        double speed;
+        const char* name;
+        const char* timecode;
+    } cases[] = {
+        {"timecode.mov", 2, "tc.mov", "01:00:00:00"},
+        {"timecode.mov", 0.5, "tc.mp4", "01:00:00:00"},
+        {"timecode-df.mp4", 2, "df.mp4", "01:00:00;00"},
+        {"timecode-df.mp4", 0.5, "df-half.mov", "01:00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = render(c.source, c.speed, true, c.name);
+        const QString tracks = QString::fromUtf8(
+            runTool(QStringLiteral(KIVARA_FFPROBE),
+                    {"-v", "error", "-select_streams", "d", "-show_entries",
+                     "stream=codec_tag_string:stream_tags=timecode", "-of", "csv=p=0", file}));
+        EXPECT_EQ(tracks.trimmed(), QString("tmcd,") + c.timecode);
+    }
+}
+
 TEST_F(RenderTest, VP9AndAV1AreCopiedIntoMPEG4AndReencodedForQuickTime) {
     const struct {
         const char* source;
