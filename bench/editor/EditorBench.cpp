@@ -1,4 +1,5 @@
-// kivara-bench-editor PREVIEW_CLIP SAVE_CLIP KIVARA_RETIME: the editor window as a user meets it.
+// kivara-bench-editor PREVIEW_CLIP SAVE_CLIP KIVARA_RETIME [MPV_OPTION=VALUE...]: the editor window
+// as a user meets it.
 //
 // In the real window (the preview drawn with OpenGL through libmpv's render API, its sound to
 // mpv's null output), it measures:
@@ -10,7 +11,8 @@
 //   - saving SAVE_CLIP at 2x with the pitch kept through the window's save dialog, against
 //     KIVARA_RETIME on the same clip, alternating, and the longest the window's event loop was
 //     blocked during the window's saves.
-// Run it in an X server (xvfb-run works).
+// Further arguments are mpv options for the preview player (such as audio-buffer=0.05), to try
+// them against the defaults. Run it in an X server (xvfb-run works).
 #include "EditorWindow.h"
 #include "PlayerView.h"
 #include "StrelStyle.h"
@@ -176,7 +178,7 @@ public:
     }
 
     // Saves through the window's own dialog; the time from the dialog's answer to the file in
-    // place, and the longest the event loop was blocked meanwhile.
+    // place, and the longest the event loop was blocked while the export ran.
     std::pair<double, double> save(const QString& destination) {
         LoopWatch watch;
         m_editor.save();
@@ -188,9 +190,10 @@ public:
             },
             5000);
         dialog->selectFile(destination);
-        watch.start();
         const Clock::time_point start = Clock::now();
         static_cast<QDialog*>(dialog)->accept();
+        // From here on the export runs; the dialog has gone.
+        watch.start();
         (void)QTest::qWaitFor([&] { return !m_editor.isExporting(); }, 300000);
         const double ms = msSince(start, Clock::now());
         return {ms, watch.stop()};
@@ -212,8 +215,10 @@ constexpr double presetSpeeds[] = {0.25, 0.5, 1, 1.5, 2, 4};
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     StrelStyle::applyAppearance(application);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: kivara-bench-editor PREVIEW_CLIP SAVE_CLIP KIVARA_RETIME\n");
+    if (argc < 4) {
+        std::fprintf(
+            stderr,
+            "usage: kivara-bench-editor PREVIEW_CLIP SAVE_CLIP KIVARA_RETIME [MPV_OPTION=VALUE...]\n");
         return 2;
     }
     const QString preview = QString::fromLocal8Bit(argv[1]);
@@ -229,6 +234,12 @@ int main(int argc, char** argv) {
 
     PlayerOptions options;
     options.audioOutput = "null";
+    for (int i = 4; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        const auto equals = option.indexOf('=');
+        options.extraOptions.emplace_back(option.left(equals), option.mid(equals + 1));
+        std::printf("mpv option %s\n", argv[i]);
+    }
     EditorWindow editor(nullptr, options);
     editor.showWindow();
     if (!QTest::qWaitForWindowExposed(editor.window()))
