@@ -119,7 +119,8 @@ void AppDelegate::makeMenu() {
     };
 
     QMenu* application = menuBar->addMenu(QString::fromUtf8(AppInfo::name));
-    add(application, QStringLiteral("About & Support…"), {}, &AppDelegate::showAboutSupport);
+    // "&&": a single "&" would mark a mnemonic and vanish from the title.
+    add(application, QStringLiteral("About && Support…"), {}, &AppDelegate::showAboutSupport);
     add(application, QStringLiteral("Check for Updates…"), {}, &AppDelegate::checkForUpdates);
     application->addSeparator();
     add(application, QStringLiteral("Hide Kivara"), QKeySequence(Qt::CTRL | Qt::Key_H), &AppDelegate::hide);

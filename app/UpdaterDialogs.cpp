@@ -11,8 +11,9 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
+#include <QTextList>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,9 +28,22 @@ int kibibytes(qint64 bytes) {
 } // namespace
 
 QString plainReleaseNotes(const QString& notes) {
-    const QString text =
-        Qt::mightBeRichText(notes) ? QTextDocumentFragment::fromHtml(notes).toPlainText() : notes;
-    return text.trimmed();
+    if (!Qt::mightBeRichText(notes)) {
+        return notes.trimmed();
+    }
+    // Only the text is taken from the HTML: nothing is rendered, linked or fetched. List items
+    // keep a bullet, so that a list still reads as one.
+    QTextDocument document;
+    document.setHtml(notes);
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line = block.text().remove(QChar::ObjectReplacementCharacter).trimmed();
+        if (block.textList() != nullptr && !line.isEmpty()) {
+            line.prepend(QStringLiteral("• "));
+        }
+        lines << line;
+    }
+    return lines.join(u'\n').trimmed();
 }
 
 UpdaterDialogs::UpdaterDialogs(QString currentVersion, QObject* parent)
@@ -128,6 +142,8 @@ void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<vo
 
     connect(dialog, &QDialog::finished, this, [reply](int result) { reply(result == QDialog::Accepted); });
     showSessionWindow(dialog);
+    // Return installs: the focus starts on the default button, not the first one in the row.
+    install->setFocus();
 }
 
 void UpdaterDialogs::showUpToDate() {

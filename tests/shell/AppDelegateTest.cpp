@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,9 +189,12 @@ public:
 QStringList entries(QMenu* menu) {
     QStringList result;
     for (QAction* action : menu->actions()) {
+        // The title as the menu shows it: "&&" is one ampersand, a lone "&" marks a mnemonic.
+        QString title = action->text();
+        title.replace(QRegularExpression("&(.)"), "\\1");
         result << (action->isSeparator()
                        ? QStringLiteral("---")
-                       : action->text() + " " + action->shortcut().toString(QKeySequence::PortableText));
+                       : title + " " + action->shortcut().toString(QKeySequence::PortableText));
     }
     return result;
 }

@@ -132,12 +132,10 @@ TEST(UpdaterDialogs, ReleaseNotesAreShownAsPlainText) {
     };
     for (const Case& c :
          {Case{"<ul><li>Faster <b>export</b></li><li>Fewer &amp; smaller files</li></ul>",
-               "Faster export\nFewer & smaller files"},
+               "• Faster export\n• Fewer & smaller files"},
           Case{"  Plain text & <3 kept as written ", "Plain text & <3 kept as written"},
           Case{"<p>Hi<script>alert(1)</script><img src=\"https://example.org/x.png\"></p>", "Hi"}}) {
-        EXPECT_EQ(plainReleaseNotes(QString::fromUtf8(c.notes)).remove(QChar(0xfffc)).trimmed(),
-                  QString::fromUtf8(c.shown))
-            << c.notes;
+        EXPECT_EQ(plainReleaseNotes(QString::fromUtf8(c.notes)), QString::fromUtf8(c.shown)) << c.notes;
     }
 
     UpdaterDialogs dialogs(QStringLiteral("0.1.0"));
