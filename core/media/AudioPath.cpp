@@ -63,14 +63,14 @@ void chooseAacLayout(const AVChannelLayout& source, AVChannelLayout* out) {
 
 } // namespace
 
-ff::CodecContextPtr openDecoder(const AVStream* stream) {
+ff::CodecContextPtr openDecoder(const AVStream* stream, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw MediaError(AVERROR_DECODER_NOT_FOUND);
     ff::CodecContextPtr ctx = ff::makeCodecContext(codec);
     check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
     ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;
+    ctx->thread_count = threads;
     check(avcodec_open2(ctx.get(), codec, nullptr));
     return ctx;
 }

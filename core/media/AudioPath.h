@@ -58,5 +58,6 @@ private:
     std::int64_t m_framesLeft = -1; // unlimited until the track's end is known
 };
 
-// Opens a decoder for a stream with the stream's own parameters.
-ff::CodecContextPtr openDecoder(const AVStream* stream);
+// Opens a decoder for a stream with the stream's own parameters, on `threads` threads (0: as many as
+// suit the machine).
+ff::CodecContextPtr openDecoder(const AVStream* stream, int threads = 0);

@@ -298,7 +298,13 @@ private:
     void setUpVideoEncoder(AVStream* in, double fps) {
         // The decoder's pixel format and colour description are needed before the header is written.
         check(avformat_find_stream_info(m_input.get(), nullptr));
-        m_videoDecoder = openDecoder(in);
+        // Every frame a codec holds costs memory in proportion to its size: x264 keeps about 2 MB per
+        // megapixel for each frame of its lookahead and 10 MB for each frame it encodes at once, x265
+        // several times that. With their defaults a 4K re-encode peaks well above a gigabyte, so pictures
+        // larger than 1440p get a 10-frame lookahead, at most two frames encoded at once (one for x265)
+        // and two decoding threads. At constant quality the result looks the same.
+        const bool large = std::int64_t(in->codecpar->width) * in->codecpar->height > 2560 * 1440;
+        m_videoDecoder = openDecoder(in, large ? 2 : 0);
 
         const AVCodec* codec = videoEncoderFor(m_request.preset);
         if (!codec)
@@ -317,7 +323,7 @@ private:
         enc->color_trc = picture.transfer;
         enc->colorspace = picture.space;
         enc->chroma_sample_location = picture.chromaLocation;
-        enc->thread_count = 0;
+        enc->thread_count = large ? 2 : 0;
         if (m_keepEveryFrame) {
             enc->time_base = m_retimedBase.den != 0 ? m_retimedBase : AVRational{1, 90000};
             if (frameRate.num > 0) {
@@ -344,10 +350,13 @@ private:
         if (m_request.preset == ExportPreset::HEVCHighestQuality) {
             options.set("preset", "medium");
             options.set("crf", "18");
-            options.set("x265-params", "log-level=error");
+            options.set("x265-params",
+                        large ? "log-level=error:frame-threads=1:rc-lookahead=10" : "log-level=error");
         } else {
             options.set("preset", "medium");
             options.set("crf", "16");
+            if (large)
+                options.set("x264-params", "rc-lookahead=10");
         }
         check(avcodec_open2(enc, codec, options.ptr()));
         check(avcodec_parameters_from_context(m_videoOut->codecpar, enc));
