@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -309,6 +310,55 @@ TEST(AboutSupport, IsBuiltOnceAndItsCommandsDoExactlyTheirJob) {
     EXPECT_EQ(catcher.opened,
               QList<QUrl>({QUrl(QString::fromUtf8(AppInfo::donationURL)),
                            QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AppInfo::supportAddress))}));
+}
+
+// "Set Up File Manager Action…" installs the actions for this very program and reports the
+// outcome in an application-modal alert; a foreign action of the same name is kept and named.
+TEST(AboutSupport, SetUpFileManagerActionInstallsForThisKivaraAndSaysSo) {
+    QTemporaryDir dataHome;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    Shell shell;
+    shell.delegate->showAboutSupport();
+    SupportPanel* panel = shell.delegate->supportPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const auto modalities = [] {
+        QList<Qt::WindowModality> found;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) {
+                found << widget->windowModality();
+            }
+        }
+        return found;
+    };
+
+    QTest::mouseClick(panel->finderActionButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !modalities().isEmpty(); }, 2000));
+    EXPECT_EQ(modalities(), QList<Qt::WindowModality>({Qt::ApplicationModal}));
+    EXPECT_EQ(takeAlerts(), QStringList({"File manager action installed / Right-click a video in your file "
+                                         "manager and choose Vuvido Ravov Aderu (in Files it is under "
+                                         "Scripts). Run this setup again if you move Kivara."}));
+    QFile script(dataHome.filePath("nautilus/scripts/Vuvido Ravov Aderu"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(script.readAll().endsWith(
+        "exec '" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "' \"$@\"\n"));
+    EXPECT_TRUE(QFileInfo::exists(dataHome.filePath("kio/servicemenus/Vuvido Ravov Aderu.desktop")));
+    EXPECT_TRUE(QFileInfo::exists(dataHome.filePath("nemo/actions/Vuvido Ravov Aderu.nemo_action")));
+
+    QFile nemo(dataHome.filePath("nemo/actions/Vuvido Ravov Aderu.nemo_action"));
+    ASSERT_TRUE(nemo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    nemo.write("[Nemo Action]\nName=Vuvido Ravov Aderu\nExec=vlc %F\n");
+    nemo.close();
+    QTest::mouseClick(panel->finderActionButton(), Qt::LeftButton);
+    EXPECT_EQ(takeAlerts(),
+              QStringList({QString::fromUtf8(
+                  "File manager action could not be installed / A different Vuvido Ravov Aderu "
+                  "action already exists. It has been kept. Rename it in your file manager\u2019s "
+                  "actions folder before installing Kivara\u2019s action.")}));
+    ASSERT_TRUE(nemo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nemo.readAll(), "[Nemo Action]\nName=Vuvido Ravov Aderu\nExec=vlc %F\n");
+
+    savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 TEST(Updates, AreRefusedDuringAnExportAndTheButtonFollowsTheUpdater) {
