@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Export benchmark: wall time and peak memory of kivara-retime --speed 2 next to
-# the ffmpeg command lines people use for the same job, on two generated clips.
+# Export benchmark: wall time and peak memory of kivara-retime next to the ffmpeg
+# command lines people use for the same job, on three generated clips: at 2x on
+# two clips whose video is copied, at 4x on a 4K60 clip that has to be re-encoded
+# (240 frames a second is above the 120 that a saved movie keeps).
 #
-#   a  kivara-retime --speed 2 --pitch keep
-#   b  ffmpeg, re-encoding: setpts=PTS/2 + atempo=2, default libx264 and AAC
-#   c  ffmpeg, video copied: -itsscale 0.5, -c:v copy, rubberband=tempo=2, AAC
+#   a  kivara-retime --speed S --pitch keep
+#   b  ffmpeg, re-encoding: setpts=PTS/S + atempo=S, default libx264 and AAC
+#   c  ffmpeg, video copied: -itsscale 1/S, -c:v copy, rubberband=tempo=S, AAC
+#      (not on the 4K clip, where copying is not the same job)
 #   d  ffmpeg -c copy (a plain remux: the cost of reading and writing the file)
 #
 # Needs only ffmpeg, ffprobe and /usr/bin/time (Debian package "time").
@@ -18,25 +21,29 @@ build_dir="$root/build"
 cache_dir="$here/.cache"
 runs=3
 quick=0
-clips=(short long)
+clips=(short long 4k)
 
 usage() {
   cat <<EOF
 Usage: bench/retime/run.sh [--build-dir DIR] [--cache-dir DIR] [--runs N] [--quick]
-                           [--only short|long]
+                           [--only short|long|4k]
 
-Generates two test clips once (kept in the cache folder between runs):
+Generates three test clips once (kept in the cache folder between runs):
   short  60 s, 1920x1080 at 30 fps, H.264 (libx264 veryfast, CRF 23), AAC stereo 48 kHz
   long   10 min, 640x360 at 30 fps, same codecs
+  4k     8 s, 3840x2160 at 60 fps, same codecs
 then times each recipe on each clip N times (median wall time, highest peak
 resident memory) and prints a table, the ratios a/b, a/c, a/d and the targets:
-a takes at most 0.75 of c's time on the short clip; a peaks under 100 MiB on both.
+a takes at most 0.75 of c's time on the short clip; a peaks under 100 MiB on the
+short and long clips, whose video it copies, and under 1 GiB on the 4K clip,
+whose video it re-encodes. The speed S is 2, or 4 on the 4K clip.
 
-  a  kivara-retime --speed 2 --pitch keep IN OUT
-  b  ffmpeg -i IN -filter_complex "[0:v]setpts=PTS/2[v];[0:a]atempo=2[a]"
+  a  kivara-retime --speed S --pitch keep IN OUT
+  b  ffmpeg -i IN -filter_complex "[0:v]setpts=PTS/S[v];[0:a]atempo=S[a]"
             -map "[v]" -map "[a]" -c:v libx264 -c:a aac OUT
-  c  ffmpeg -itsscale 0.5 -i IN -map 0:v -map 0:a -c:v copy
-            -filter:a rubberband=tempo=2 -c:a aac OUT
+            (at 4x: atempo=2,atempo=2, and fps=60 so that it keeps 60 frames a second)
+  c  ffmpeg -itsscale 1/S -i IN -map 0:v -map 0:a -c:v copy
+            -filter:a rubberband=tempo=S -c:a aac OUT
   d  ffmpeg -i IN -map 0 -c copy OUT
 
 Options:
@@ -44,8 +51,8 @@ Options:
                     in the repository); the tool is built there if it is missing
   --cache-dir DIR   where the generated clips are kept (default: bench/retime/.cache)
   --runs N          runs of each recipe on each clip (default: 3)
-  --quick           skip recipe b on the long clip (its re-encode takes minutes)
-  --only CLIP       run only the short or only the long clip
+  --quick           skip recipe b on the long and 4K clips (their re-encodes take minutes)
+  --only CLIP       run only the short, the long or the 4K clip
   -h, --help        show this help
 
 Exits non-zero if a recipe fails or writes a file that does not check out; the
@@ -64,7 +71,7 @@ while [[ $# -gt 0 ]]; do
     --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
     --runs=*) runs=${1#*=}; shift ;;
     --quick) quick=1; shift ;;
-    --only) [[ $# -ge 2 ]] || die "--only needs short or long"; clips=("$2"); shift 2 ;;
+    --only) [[ $# -ge 2 ]] || die "--only needs short, long or 4k"; clips=("$2"); shift 2 ;;
     --only=*) clips=("${1#*=}"); shift ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
@@ -72,7 +79,7 @@ while [[ $# -gt 0 ]]; do
 done
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
 for c in "${clips[@]}"; do
-  [[ "$c" == short || "$c" == long ]] || die "--only takes short or long, not '$c'"
+  [[ "$c" == short || "$c" == long || "$c" == 4k ]] || die "--only takes short, long or 4k, not '$c'"
 done
 
 for tool in ffmpeg ffprobe; do
@@ -108,20 +115,23 @@ audio_graph() {
 
 # The file name carries the recipe's version: change the recipe, bump it.
 clip_path() { echo "$cache_dir/$1-v1.mp4"; }
-clip_seconds() { [[ $1 == short ]] && echo 60 || echo 600; }
-clip_label() { [[ $1 == short ]] && echo "60 s 1080p30" || echo "10 min 360p30"; }
+clip_seconds() { case $1 in short) echo 60 ;; long) echo 600 ;; 4k) echo 8 ;; esac; }
+clip_label() { case $1 in short) echo "60 s 1080p30" ;; long) echo "10 min 360p30" ;; 4k) echo "8 s 2160p60" ;; esac; }
+clip_size() { case $1 in short) echo 1920x1080 ;; long) echo 640x360 ;; 4k) echo 3840x2160 ;; esac; }
+clip_rate() { [[ $1 == 4k ]] && echo 60 || echo 30; }
+clip_speed() { [[ $1 == 4k ]] && echo 4 || echo 2; }
 
 make_clip() {
   local name=$1 path size d
   path=$(clip_path "$name")
   [[ -s "$path" ]] && return 0
   d=$(clip_seconds "$name")
-  [[ $name == short ]] && size=1920x1080 || size=640x360
+  size=$(clip_size "$name")
   mkdir -p "$cache_dir"
   echo "Generating the $(clip_label "$name") clip into $path (once) ..."
   # Written under a temporary name and moved into place, so an interrupted run
   # leaves no half clip behind for the next one.
-  "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=30:d=$d" -filter_complex "$(audio_graph "$d")" \
+  "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=$(clip_rate "$name"):d=$d" -filter_complex "$(audio_graph "$d")" \
     -map 0:v -map "[a]" -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
     -c:a aac -b:a 160k -ar 48000 -movflags +faststart -f mp4 "$path.part" \
     || { rm -f "$path.part"; die "generating $path failed"; }
@@ -140,20 +150,24 @@ recipe_label() {
   esac
 }
 
-recipe_cmd() { # recipe input output -> fills the array cmd
-  local in=$2 out=$3
+recipe_cmd() { # recipe clip input output -> fills the array cmd
+  local clip=$2 in=$3 out=$4 s video audio
+  s=$(clip_speed "$clip")
+  # atempo takes at most 2 in one step; at 4x ffmpeg keeps every frame unless told the rate.
+  if [[ $s == 4 ]]; then video="setpts=PTS/4,fps=60"; audio="atempo=2,atempo=2"
+  else video="setpts=PTS/$s"; audio="atempo=$s"; fi
   case $1 in
-    a) cmd=("$retime" --speed 2 --pitch keep "$in" "$out") ;;
-    b) cmd=("${ff[@]}" -i "$in" -filter_complex "[0:v]setpts=PTS/2[v];[0:a]atempo=2[a]"
+    a) cmd=("$retime" --speed "$s" --pitch keep "$in" "$out") ;;
+    b) cmd=("${ff[@]}" -i "$in" -filter_complex "[0:v]$video[v];[0:a]$audio[a]"
             -map "[v]" -map "[a]" -c:v libx264 -c:a aac "$out") ;;
-    c) cmd=("${ff[@]}" -itsscale 0.5 -i "$in" -map 0:v -map 0:a -c:v copy
-            -filter:a rubberband=tempo=2 -c:a aac "$out") ;;
+    c) cmd=("${ff[@]}" -itsscale "$(awk -v s="$s" 'BEGIN { print 1 / s }')" -i "$in" -map 0:v -map 0:a
+            -c:v copy -filter:a rubberband=tempo="$s" -c:a aac "$out") ;;
     d) cmd=("${ff[@]}" -i "$in" -map 0 -c copy "$out") ;;
   esac
 }
 
 # A result checks out when ffprobe reads a video and an audio stream from it and
-# it lasts as long as it should (half the input, or all of it for the remux).
+# it lasts as long as it should (the input over the speed, or all of it for the remux).
 check_output() {
   local out=$1 want=$2 info dur
   [[ -s "$out" ]] || { echo "no output file was written"; return 1; }
@@ -196,11 +210,11 @@ run_recipe() { # clip recipe
   local clip=$1 r=$2 in want i out report walls=() rss=() cpus=() w u s m why
   in=$(clip_path "$clip")
   want=$(clip_seconds "$clip")
-  [[ $r == d ]] || want=$((want / 2))
+  [[ $r == d ]] || want=$((want / $(clip_speed "$clip")))
   for ((i = 1; i <= runs; i++)); do
     out="$work/$clip-$r-$i.mp4"
     report="$work/time.txt"
-    recipe_cmd "$r" "$in" "$out"
+    recipe_cmd "$r" "$clip" "$in" "$out"
     printf '  %-6s %s (%s) run %d/%d ...\n' "$clip" "$r" "$(recipe_label "$r")" "$i" "$runs" >&2
     if ! /usr/bin/time -v -o "$report" "${cmd[@]}" >"$work/log.txt" 2>&1; then
       echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip:" >&2
@@ -240,7 +254,8 @@ for clip in "${clips[@]}"; do make_clip "$clip"; done
 
 for clip in "${clips[@]}"; do
   for r in "${recipes[@]}"; do
-    if [[ $quick == 1 && $clip == long && $r == b ]]; then continue; fi
+    if [[ $quick == 1 && $clip != short && $r == b ]]; then continue; fi
+    if [[ $clip == 4k && $r == c ]]; then continue; fi
     run_recipe "$clip" "$r"
   done
 done
@@ -287,15 +302,16 @@ else
 fi
 for clip in "${clips[@]}"; do
   m=${mib[$clip.a]}
-  if awk -v m="$m" 'BEGIN { exit !(m < 100) }'; then
-    echo "target met:    a peaks at $m MiB on the $(clip_label "$clip") clip (under 100)"
+  [[ $clip == 4k ]] && limit=1024 || limit=100
+  if awk -v m="$m" -v l="$limit" 'BEGIN { exit !(m < l) }'; then
+    echo "target met:    a peaks at $m MiB on the $(clip_label "$clip") clip (under $limit)"
   else
-    echo "target missed: a peaks at $m MiB on the $(clip_label "$clip") clip (under 100)"
+    echo "target missed: a peaks at $m MiB on the $(clip_label "$clip") clip (under $limit)"
     met=0
   fi
 done
-# With --only, the memory target is measured on one of its two clips.
-[[ ${#clips[@]} -eq 2 || $met != 1 ]] || met=partial
+# With --only, the memory targets are measured on one of the three clips.
+[[ ${#clips[@]} -eq 3 || $met != 1 ]] || met=partial
 case $met in
   1) echo "All targets met." ;;
   partial) echo "The targets measured here are met." ;;
