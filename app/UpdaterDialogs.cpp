@@ -188,7 +188,6 @@ void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function
     box->setDefaultButton(install);
     connect(box, &QMessageBox::finished, this,
             [box, install, reply] { reply(box->clickedButton() == install); });
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
     showSessionWindow(box);
 }
 
