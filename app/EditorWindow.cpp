@@ -297,6 +297,7 @@ void EditorWindow::open(const QList<QUrl>& urls) {
     m_source.reset();
     m_edit.reset();
     m_outputURL.reset();
+    m_window->setWindowFilePath(QString());
     m_isLoading = true;
     m_isPreviewPending = false;
     m_resumePreviewPlayback = false;
@@ -345,6 +346,8 @@ QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, Task
 void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source) {
     m_source = std::move(source);
     m_isLoading = false;
+    // The file the window shows, for whoever restarts Kivara (an update) to open it again.
+    m_window->setWindowFilePath(m_source->url().toLocalFile());
     const CGSize size = m_source->displaySize();
     m_detailLabel->setText(sourceDetailText(size.width, size.height, m_source->hasAudio()));
     m_status->setText(QStringLiteral("Preview your speed, then save a copy."));

@@ -71,13 +71,17 @@ TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
 TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
     EditorHarness h;
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
-    EXPECT_TRUE(EditorTestAccess::isLoading(*h.editor));
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
-    EXPECT_EQ(h.text("detailLabel"), "Loading video…");
-    EXPECT_EQ(h.text("status"), "Reading video and audio");
-    expectUsable(h, emptyOrLoading);
+    // A small file may be read before open() returns, when the worker is done before the load
+    // task would wait for it.
+    if (EditorTestAccess::isLoading(*h.editor)) {
+        EXPECT_EQ(h.text("detailLabel"), "Loading video…");
+        EXPECT_EQ(h.text("status"), "Reading video and audio");
+        expectUsable(h, emptyOrLoading);
+    }
 
     ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.editor->window()->windowFilePath(), fixture("plain.mp4"));
     EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  Video + audio");
     EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
     EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:02.0");
