@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     std::vector<double> window;
     std::vector<double> terminal;
     double longestBlock = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         const QString out = dir.filePath(QStringLiteral("window-%1.mp4").arg(run));
         const auto [ms, blocked] = bench.save(out);
         window.push_back(ms);
