@@ -513,3 +513,63 @@ TEST(EditorWindow, TheColumnFitsTheSmallestWindow) {
     EXPECT_EQ(h.control("presets")->height(), 48);
     EXPECT_LE(h.control("saveButton")->geometry().right(), window->width() - 24);
 }
+
+namespace {
+
+// A small file system of its own, mounted for one test; only where this process may mount one.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& options) {
+        if (!m_dir.isValid())
+            return;
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", options, "tmpfs", m_dir.path()});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit &&
+                    mount.exitCode() == 0;
+    }
+    ~SmallFileSystem() {
+        if (m_mounted)
+            QProcess::execute("umount", {"-l", m_dir.path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// A folder that is full or read-only: the reason, nothing left behind, the existing file as it was.
+TEST(EditorWindow, AFullOrReadOnlyFolderLosesNothing) {
+    SmallFileSystem full(QStringLiteral("size=64k"));
+    SmallFileSystem readOnly(QStringLiteral("ro,size=1m"));
+    if (!full.mounted() || !readOnly.mounted())
+        GTEST_SKIP() << "this process cannot mount a file system";
+
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "long.mp4");
+    const QString existing = full.path() + "/existing.mp4";
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier save");
+    }
+    EditorHarness h;
+    h.openAndWait(source);
+
+    h.saveTo(existing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 30000));
+    EXPECT_EQ(h.text("status"), "Export failed: No space left on device");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "an earlier save");
+    EXPECT_TRUE(scratchFiles(full.path()).isEmpty());
+
+    h.saveTo(readOnly.path() + "/new.mp4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.editor->isExporting(); }, 30000));
+    EXPECT_EQ(h.text("status"), "Export failed: Read-only file system");
+    expectUsable(h, readyWithAudio);
+    EXPECT_TRUE(QFile::exists(source));
+}
