@@ -318,6 +318,13 @@ private:
         enc->height = picture.height;
         enc->sample_aspect_ratio = picture.sampleAspectRatio;
         enc->pix_fmt = choosePixelFormat(codec, picture.pixelFormat);
+        // Subsampled chroma needs whole chroma samples: x264 and x265 refuse an odd width (or, for
+        // 4:2:0, height), as screen recordings of odd-sized windows have. The converter scales the
+        // picture to the nearest size they take.
+        if (const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(enc->pix_fmt)) {
+            enc->width = std::max(enc->width & ~((1 << desc->log2_chroma_w) - 1), 1 << desc->log2_chroma_w);
+            enc->height = std::max(enc->height & ~((1 << desc->log2_chroma_h) - 1), 1 << desc->log2_chroma_h);
+        }
         enc->color_range = picture.range;
         enc->color_primaries = picture.primaries;
         enc->color_trc = picture.transfer;

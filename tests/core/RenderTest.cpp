@@ -399,6 +399,15 @@ TEST_F(RenderTest, PicturesThatChangeSizeHalfWayAreScaledToTheAnnouncedSize) {
     }
 }
 
+// The encoders take only whole chroma samples: an odd-sized picture is scaled to the nearest size
+// they take instead of failing with "Generic error in an external library".
+TEST_F(RenderTest, AnOddSizedPictureIsReencodedAtTheNearestEvenSize) {
+    const QString file = render("odd-size.mov", 1);
+    EXPECT_EQ(probeValue(file, "v", "width"), "160");
+    EXPECT_EQ(probeValue(file, "v", "height"), "121") << "4:2:2 halves only the width";
+    EXPECT_EQ(probeValue(file, "v", "nb_frames"), "25");
+}
+
 TEST(PictureFormat, UnknownValuesFallBackToSafeOnes) {
     using media::announcedPicture;
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
