@@ -551,6 +551,8 @@ void EditorWindow::beginExport(std::shared_ptr<const EditedVideo> edit, QUrl des
     if (m_previewTask)
         m_previewTask->cancel();
     m_exporter = std::make_shared<VideoExporter>();
+    // The export keeps every core busy; the window's own drawing must still get its turn.
+    m_exporter->setBackgroundPriority(true);
     m_progress->setValue(0);
     m_progress->show();
     m_status->setText(QStringLiteral("Preparing export\u2026"));
@@ -569,10 +571,8 @@ QCoro::Task<> EditorWindow::exportTask(QPointer<EditorWindow> self, std::shared_
         co_return;
     const bool replacing = QFileInfo::exists(destination.toLocalFile());
     auto progress = [self](double fraction) {
-        if (!self)
-            return;
-        self->m_progress->setValue(int(std::clamp(fraction, 0.0, 1.0) * progressSteps));
-        self->m_status->setText(savingText(fraction));
+        if (self)
+            self->showProgress(fraction);
     };
     std::exception_ptr failure;
     try {
@@ -589,6 +589,16 @@ QCoro::Task<> EditorWindow::exportTask(QPointer<EditorWindow> self, std::shared_
         self->exportFailed(QStringLiteral("Export cancelled. Existing files were preserved."));
     else
         self->exportFailed(QStringLiteral("Export failed: ") + describe(failure));
+}
+
+void EditorWindow::showProgress(double fraction) {
+    // A progress bar repaints at once on every new value; held back, it repaints with the status
+    // text in one pass. Each pass composes the whole window with the preview's OpenGL picture,
+    // which costs real time where OpenGL is drawn in software.
+    m_progress->setUpdatesEnabled(false);
+    m_progress->setValue(int(std::clamp(fraction, 0.0, 1.0) * progressSteps));
+    m_progress->setUpdatesEnabled(true);
+    m_status->setText(savingText(fraction));
 }
 
 void EditorWindow::exportSucceeded(const QUrl& destination, const QUrl& sourceURL) {

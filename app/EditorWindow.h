@@ -106,6 +106,7 @@ private:
     void rebuildFailed(const QString& message);
     void installEdit(const RebuildRequest& request, std::shared_ptr<EditedVideo> edit);
     void rebuildCompleted(const RebuildRequest& request);
+    void showProgress(double fraction);
     void exportSucceeded(const QUrl& destination, const QUrl& sourceURL);
     void exportFailed(const QString& status);
     void exportEnded();

@@ -95,6 +95,7 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
     session->setAudioTimePitchAlgorithm(edit->algorithm());
     session->setMetadata(edit->metadata());
     session->setShouldOptimizeForNetworkUse(true);
+    session->setBackgroundPriority(m_backgroundPriority);
 
     monitor = std::make_unique<QTimer>();
     monitor->setInterval(progressInterval);

@@ -25,6 +25,10 @@ public:
 
     void cancel();
 
+    // Renders below the caller's scheduling priority, for an application whose window must stay
+    // responsive during the export; off by default.
+    void setBackgroundPriority(bool on) { m_backgroundPriority = on; }
+
     // The check a written file must pass before it may replace anything: a video track, an audio track
     // when the edit has sound, and a duration within 0.25 s of the edit's. Throws StrelError.
     static void validate(const struct AssetInfo& written, const class Composition& composition);
@@ -32,4 +36,5 @@ public:
 private:
     std::shared_ptr<ExportSession> m_session;
     bool m_cancelled = false;
+    bool m_backgroundPriority = false;
 };

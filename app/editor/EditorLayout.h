@@ -72,5 +72,5 @@ struct EditorControls {
 // Builds the editor window with one preset button per label, 1× (index 2) selected.
 EditorControls buildEditorWindow(const QStringList& presetLabels);
 
-// The progress bar counts in steps of this many per whole.
-inline constexpr int progressSteps = 1000;
+// The progress bar counts in whole percents, as the status line does: it changes when the text does.
+inline constexpr int progressSteps = 100;

@@ -28,6 +28,7 @@ public:
     void setAudioTimePitchAlgorithm(TimePitchAlgorithm algorithm) { m_request.algorithm = algorithm; }
     void setMetadata(std::vector<MetadataItem> metadata) { m_request.metadata = std::move(metadata); }
     void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
+    void setBackgroundPriority(bool on) { m_request.background = on; }
 
     // Writes the whole composition to `path`. Completes, or throws MediaError, or CancelledError after
     // cancelExport(). A partial file may remain at `path`; the caller removes it.

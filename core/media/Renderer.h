@@ -22,6 +22,9 @@ struct RenderRequest {
     ExportPreset preset = ExportPreset::HighestQuality;
     FileType fileType = FileType::MPEG4;
     bool optimizeForNetworkUse = true;
+    // Renders at a lower scheduling priority than the thread that asked, so that a window stays
+    // responsive while the render keeps every core busy.
+    bool background = false;
     QString outputPath;
 };
 

@@ -268,3 +268,40 @@ TEST_F(VideoExporterTest, ASourceReplacedAfterOpeningIsRefused) {
         EXPECT_TRUE(scratchFiles(folder()).isEmpty());
     }
 }
+
+namespace {
+
+// The nice value of every thread of this process, from /proc.
+std::vector<int> threadNiceValues() {
+    std::vector<int> values;
+    for (const QString& tid : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/self/task/" + tid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command's closing parenthesis; the nice value is the 19th field.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            values.push_back(fields[16].toInt());
+    }
+    return values;
+}
+
+} // namespace
+
+// A window asks for its exports below its own priority: the render's threads run five steps nicer,
+// and none of the process's own threads keeps that priority afterwards.
+TEST_F(VideoExporterTest, ABackgroundRenderRunsBelowTheCallersPriority) {
+    const int own = threadNiceValues().front();
+    int highest = own;
+    m_exporter.setBackgroundPriority(true);
+    const ExportResult result =
+        exportTo(m_exporter, editOf(fixture("long.mp4"), 0.5), out("nicer.mp4"), false, [&](double) {
+            for (int nice : threadNiceValues())
+                highest = std::max(highest, nice);
+        });
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(highest, std::min(own + 5, 19));
+    for (int nice : threadNiceValues())
+        EXPECT_EQ(nice, own);
+}
