@@ -74,16 +74,18 @@ bool readBox(BoxReader& reader, qint64 offset, qint64 limit, Box& box) {
     box.payload = offset + 8;
     if (size32 == 1) {
         std::uint64_t size64 = 0;
-        if (limit - offset < 16 || !reader.u64(offset + 8, size64) || size64 > std::uint64_t(limit - offset))
+        if (limit - offset < 16 || !reader.u64(offset + 8, size64))
             return false;
-        size = qint64(size64);
+        size = qint64(std::min(size64, std::uint64_t(limit - offset)));
         box.payload = offset + 16;
     } else if (size32 == 0) {
         size = limit - offset;
     }
-    if (size < box.payload - offset || size > limit - offset)
+    if (size < box.payload - offset)
         return false;
-    box.end = offset + size;
+    // A box that runs past its parent, as in a file cut short, is read as far as it goes: the demuxer
+    // reads it so, and what it finds there (a protected sample entry) must not go unseen here.
+    box.end = offset + std::min(size, limit - offset);
     return true;
 }
 

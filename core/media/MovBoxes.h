@@ -32,8 +32,9 @@ struct MovBoxes {
     const Track* track(std::uint32_t trackID) const;
 };
 
-// Walks the box tree of an MP4/MOV file. Malformed or truncated boxes end the walk quietly with what
-// was found so far; the demuxer reports broken files with its own message.
+// Walks the box tree of an MP4/MOV file. A box that runs past its parent (a file cut short) is read as
+// far as it goes, as the demuxer reads it; malformed boxes end the walk quietly with what was found so
+// far, and the demuxer reports broken files with its own message.
 MovBoxes scanMovBoxes(const QString& path);
 
 // Sample entry types that wrap encrypted or DRM-protected media.

@@ -446,6 +446,11 @@ private:
                 break;
             }
             check(ret);
+            // The demuxer marks encrypted samples, whatever the movie's boxes seemed to say when it was
+            // opened (it may have been replaced since, or be damaged so that they told less).
+            if ((packet->stream_index == videoIndex || packet->stream_index == audioIndex) &&
+                av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, nullptr))
+                throw StrelError(StrelError::protectedContent);
             if (packet->stream_index == videoIndex) {
                 ++videoPackets;
                 if (m_copyVideo)

@@ -254,6 +254,8 @@ TEST_F(VideoExporterTest, ASourceReplacedAfterOpeningIsRefused) {
         {"no-video.mp4", "media: Stream not found"},
         {"hvc1.mp4", "media: Stream not found"},
         {"one-second.mp4", "The exported video did not pass validation. The existing file was preserved."},
+        // The same tracks, encrypted: nothing of it may be saved as if it were plain.
+        {"protected.mp4", "Protected videos cannot be edited."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replacement);

@@ -11,6 +11,7 @@ TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks) {
         {"noextension", "Choose an MP4, MOV or M4V video."},
         {"protected.mp4", "Protected videos cannot be edited."},
         {"protected-two-video.mp4", "Protected videos cannot be edited."},
+        {"protected-cut.mp4", "Protected videos cannot be edited."},
         {"no-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
         {"two-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
         {"two-audio-subtitle.mp4", "Videos with multiple audio tracks are not supported yet."},
