@@ -2,6 +2,7 @@
 
 #include "EditedVideo.h"
 #include "EditorWindow.h"
+#include "UrlCatcher.h"
 #include "VideoSource.h"
 
 #include <QAbstractButton>
@@ -134,17 +135,6 @@ public:
 
     std::unique_ptr<EditorWindow> editor;
     int supportShown = 0;
-};
-
-// Stands in for the desktop's handler of file addresses (QDesktopServices::setUrlHandler).
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 // One value of ffprobe's output for the first stream of a kind, e.g. probeValue(f, "v", "duration").

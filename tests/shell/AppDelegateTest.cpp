@@ -12,6 +12,7 @@
 #include "StrelStyle.h"
 #include "SupportPanel.h"
 #include "TerminationSignals.h"
+#include "UrlCatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,17 +85,6 @@ int runApplication(std::function<void()> script, int ms = 1500) {
     watchdog.start(ms);
     return QApplication::exec();
 }
-
-// Stands in for the desktop's handler of addresses.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class Shell {
 public:
@@ -522,5 +512,3 @@ TEST(OneInstance, LaterStartsOfKivaraHandOverTheirFilesEvenDuringAnExport) {
         QStringList({"Kivara / Wait for the export to finish, or cancel it before opening another video."}));
     EXPECT_TRUE(shell.editor()->isExporting());
 }
-
-#include "AppDelegateTest.moc"

@@ -5,7 +5,6 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
-#include <memory>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
