@@ -37,6 +37,15 @@
 
 extern char** environ;
 
+// Debian's libx265 3.5 loses one parameter block (1,168 bytes) in every x265_encoder_open, however
+// the encoder is closed; ffmpeg's own command shows the same leak. It is not ours to fix and would
+// otherwise be reported for every HEVC re-encode. x265 is built without frame pointers, so the
+// report's stack ends inside the library: LeakSanitizer passes over what x265 itself allocated.
+// A leaked encoder of ours is still reported, through libavcodec's allocations.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\n";
+}
+
 namespace {
 
 const char* const usage =
