@@ -499,14 +499,7 @@ void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
 }
 
 void EditorWindow::togglePlayback() {
-    if (m_player->rate() == 0) {
-        const auto& item = m_player->currentItem();
-        if (item && m_player->currentTime() >= m_player->itemDuration())
-            m_player->seekToZero();
-        m_player->play();
-    } else {
-        m_player->pause();
-    }
+    m_player->togglePlayback();
     updatePlayButton();
 }
 

@@ -371,6 +371,16 @@ void Player::seekToZero() {
         startSeek(0, false, {});
 }
 
+void Player::togglePlayback() {
+    if (rate() != 0) {
+        pause();
+        return;
+    }
+    if (m_item && currentTime() >= itemDuration())
+        seekToZero();
+    play();
+}
+
 void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion) {
     m_startAtZeroPending = false;
     const bool mpvSettled = !(m_seek && m_seek->sent);

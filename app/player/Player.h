@@ -82,6 +82,9 @@ public:
     void setRate(double rate);
     void play() { setRate(1); }
     void pause() { setRate(0); }
+    // What a play button does: pauses while playing; otherwise plays, from the start when the item
+    // has reached its end.
+    void togglePlayback();
 
     // For the view's render context.
     const MpvHandle& handle() const { return m_handle; }

@@ -221,14 +221,7 @@ void TransportBar::setPlayer(Player* player) {
 void TransportBar::togglePlayback() {
     if (!m_player)
         return;
-    if (m_player->rate() == 0) {
-        // Play at the end starts again from the beginning.
-        if (m_player->currentItem() && m_player->currentTime() >= m_player->itemDuration())
-            m_player->seekToZero();
-        m_player->play();
-    } else {
-        m_player->pause();
-    }
+    m_player->togglePlayback();
     refreshRate();
 }
 
