@@ -8,7 +8,11 @@ namespace {
 
 QString describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    // Some decoders pass their parsers' private codes on (the AAC decoder's for a damaged frame
+    // header, for one), which have no text: "Error number -50531338 occurred" tells a user nothing.
+    // They only ever mean that the data could not be read.
+    if (av_strerror(code, text, sizeof text) < 0)
+        av_strerror(AVERROR_INVALIDDATA, text, sizeof text);
     return QString::fromUtf8(text);
 }
 

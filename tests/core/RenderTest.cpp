@@ -1,5 +1,6 @@
 #include "ExportTestSupport.h"
 #include "media/Asset.h"
+#include "media/MediaError.h"
 #include "media/PictureFormat.h"
 #include "media/Renderer.h"
 
@@ -9,6 +10,10 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 namespace {
 
@@ -450,4 +455,12 @@ TEST(PictureFormat, UnknownValuesFallBackToSafeOnes) {
          {AVRational{0, 1}, AVRational{30, 0}, AVRational{-30, 1}, AVRational{30, -1}})
         EXPECT_EQ(media::checkedFrameRate(rate).num, 0) << rate.num << "/" << rate.den;
     EXPECT_EQ(media::checkedFrameRate(AVRational{60000, 2002}).den, 1001);
+}
+
+// The libraries' messages are passed on as they stand, except a code that has none: the AAC decoder
+// hands on its header parser's private codes for a damaged frame.
+TEST(MediaErrorText, ALibraryCodeWithoutATextReadsAsUnreadableData) {
+    EXPECT_STREQ(MediaError(AVERROR(ENOSPC)).what(), "No space left on device");
+    EXPECT_STREQ(MediaError(AVERROR_EOF).what(), "End of file");
+    EXPECT_STREQ(MediaError(-0x3030c0a).what(), "Invalid data found when processing input");
 }
