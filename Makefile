@@ -35,10 +35,7 @@ package: build
 format: configure
 	@cmake --build $(BUILD_DIR) --target format
 
-check-package: build
-	@cmake --build $(BUILD_DIR) --target package
-
-format: configure
+check-format: configure
 	@cmake --build $(BUILD_DIR) --target check-format
 
 clean:
