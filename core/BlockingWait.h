@@ -19,8 +19,12 @@ T blockingWait(QCoro::Task<T>&& task) {
         try {
             if constexpr (std::is_void_v<T>)
                 co_await std::move(task);
-            else
-                result.emplace(co_await std::move(task));
+            else {
+                // The value is awaited in a statement of its own: GCC 12 mishandles the lifetime of
+                // an awaited value passed straight on as an argument.
+                T value = co_await std::move(task);
+                result.emplace(std::move(value));
+            }
         } catch (...) {
             error = std::current_exception();
         }
