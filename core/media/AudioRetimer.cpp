@@ -6,6 +6,7 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -39,6 +40,12 @@ public:
             std::make_unique<RB>(std::size_t(sampleRate), std::size_t(channels), options, ratio, 1.0);
         m_stretcher->setMaxProcessSize(blockFrames);
         m_toDiscard = int(m_stretcher->getStartDelay());
+        // The stretcher keeps the last of its input in its window until more comes, and its own
+        // end-of-input flush leaves up to a window's worth unplayed (the last 40 ms of a track slowed
+        // to 0.5×, 170 ms at 0.25×). Silence fed after the last sample pushes every real sample out;
+        // what it adds beyond the exact length is cut like any other surplus.
+        m_flushFrames = std::size_t(m_stretcher->getPreferredStartPad()) +
+                        std::size_t(std::ceil(double(m_stretcher->getStartDelay()) / ratio)) + 2048;
         // Silence ahead of the first sample, whose output is then dropped with the start delay, lets
         // the first real sample come out on time.
         m_inbox.emplace_back(std::size_t(channels), std::vector<float>(m_stretcher->getPreferredStartPad()));
@@ -122,17 +129,26 @@ private:
 
     void stretch(const Planes& block, bool last) {
         const std::size_t frames = block.empty() ? 0 : block.front().size();
-        static const float nothing = 0;
-        std::vector<const float*> planes(m_scratch.size(), &nothing);
-        std::size_t offset = 0;
-        do {
-            const std::size_t n = std::min(frames - offset, std::size_t(blockFrames));
-            for (std::size_t c = 0; c < planes.size() && n > 0; ++c)
+        std::vector<const float*> planes(m_scratch.size());
+        for (std::size_t offset = 0; offset < frames; offset += blockFrames) {
+            for (std::size_t c = 0; c < planes.size(); ++c)
                 planes[c] = block[c].data() + offset;
-            m_stretcher->process(planes.data(), n, last && offset + n >= frames);
+            m_stretcher->process(planes.data(), std::min(frames - offset, std::size_t(blockFrames)), false);
             retrieve();
-            offset += n;
-        } while (offset < frames);
+        }
+        if (last)
+            flush();
+    }
+
+    void flush() {
+        const std::vector<float> silence(blockFrames);
+        const std::vector<const float*> planes(m_scratch.size(), silence.data());
+        for (std::size_t left = m_flushFrames; left > 0;) {
+            const std::size_t n = std::min(left, std::size_t(blockFrames));
+            left -= n;
+            m_stretcher->process(planes.data(), n, left == 0);
+            retrieve();
+        }
     }
 
     void retrieve() {
@@ -154,6 +170,7 @@ private:
 
     std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
     int m_toDiscard = 0;
+    std::size_t m_flushFrames = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

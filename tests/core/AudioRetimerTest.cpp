@@ -58,3 +58,28 @@ TEST(AudioRetimer, IdenticalChannelsStayIdentical) {
         energy += double(s) * s;
     EXPECT_GT(energy / double(out[0].size()), 0.1) << "the tone is still there";
 }
+
+// A tone that lasts to the very end of the track still sounds in the last 50 ms of the result: the
+// stretcher holds back its last window until it is flushed, and padding the shortfall with silence
+// would cut the end of every slowed-down track.
+TEST(AudioRetimer, TheEndOfTheTrackIsNotLost) {
+    const TimeScale scales[] = {{4, 1}, {2, 1}, {5, 4}, {1, 2}, {1, 4}};
+    for (int channels : {2, 6}) {
+        for (const TimeScale& scale : scales) {
+            const AudioRetimer::Planes out = retime(scale, TimePitchAlgorithm::Spectral, 48000, channels);
+            for (std::size_t c = 0; c < out.size(); ++c) {
+                const std::vector<float>& plane = out[c];
+                ASSERT_GT(plane.size(), 2400u);
+                // 50 ms windows from the end back: each must hold the tone (RMS 0.35), not silence.
+                for (std::size_t end = plane.size(); end > plane.size() - 7200; end -= 2400) {
+                    double energy = 0;
+                    for (std::size_t i = end - 2400; i < end; ++i)
+                        energy += double(plane[i]) * plane[i];
+                    EXPECT_GT(std::sqrt(energy / 2400), 0.2)
+                        << channels << " channels, " << scale.num << "/" << scale.den << ", channel " << c
+                        << ", window ending " << plane.size() - end << " frames before the end";
+                }
+            }
+        }
+    }
+}
