@@ -20,8 +20,8 @@ T blockingWait(QCoro::Task<T>&& task) {
             if constexpr (std::is_void_v<T>)
                 co_await std::move(task);
             else {
-                // The value is awaited in a statement of its own: GCC 12 mishandles the lifetime of
-                // an awaited value passed straight on as an argument.
+                // Awaited in a statement of its own, as everywhere else (see media/Worker.h): GCC 12
+                // mishandles temporaries that share a full-expression with a co_await.
                 T value = co_await std::move(task);
                 result.emplace(std::move(value));
             }
