@@ -22,9 +22,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# `make run ARGS=holiday.mov` opens that file.
+# `make run ARGS=holiday.mov` opens that file. The name reaches the shell through the environment
+# as one word, so spaces and quotes in it stay part of it.
 run: build
-	@bash scripts/run-kivara $(BUILD_DIR) $(ARGS)
+	@bash scripts/run-kivara $(BUILD_DIR) $(if $(ARGS),"$$ARGS")
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
