@@ -77,7 +77,7 @@ std::optional<QByteArray> unescapeKeyFileValue(const QByteArray& raw) {
     return value;
 }
 
-// The Exec rules of the Desktop Entry Specification, as a launcher applies them after reading
+// The Exec rules of freedesktop.org desktop entries, as a launcher applies them after reading
 // the value: arguments are separated by spaces; an argument with a reserved character is quoted
 // whole in double quotes, inside which '"', '`', '$' and '\' are escaped by a backslash; then a
 // lone %F becomes the files, one argument each, and %% becomes %. Anything else is refused.
