@@ -180,6 +180,9 @@ void EditorWindow::wireControls() {
         if (m_playButton->isEnabled())
             togglePlayback();
     };
+    // The window itself holds the focus until the user moves it: on opening, Qt would hand it to the
+    // first button, unseen, and Space would press "Donate & Support" instead of playing.
+    m_window->setFocus(Qt::OtherFocusReason);
 }
 
 QMainWindow* EditorWindow::window() const {

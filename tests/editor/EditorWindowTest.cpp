@@ -266,8 +266,10 @@ TEST(EditorWindow, TheSameMomentOfTheSourceStaysInViewAcrossSpeeds) {
     EXPECT_NEAR(player.currentTime().seconds(), source, 1.0);
     EXPECT_NE(player.rate(), 0);
 
-    // Space plays and pauses, unless the focused control uses Space itself.
-    QTest::keyClick(h.editor->window(), Qt::Key_Space);
+    // Space plays and pauses, unless the focused control uses Space itself. Sent as the keyboard
+    // sends it, to whatever has the focus: nothing the user has not focused may take it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.editor->window()));
+    QTest::keyClick(h.editor->window()->windowHandle(), Qt::Key_Space);
     EXPECT_EQ(player.rate(), 0);
     EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Play Preview");
     auto* pitch = h.control<QCheckBox>("pitch");
