@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `make package` does, into a folder of its own, and reads it back
-# with dpkg-deb: what it installs, what it depends on, and whether the desktop's tools accept the
-# desktop file and metadata it carries. Usage: package-test.sh CPACK CPACK-CONFIG WORK-FOLDER
+# with dpkg-deb: what it installs, what it depends on, whether the desktop's tools accept the
+# desktop file and metadata it carries, whether its copyright file, changelog and manual pages are
+# what Debian asks for, and what lintian says of it when lintian is there.
+# Usage: package-test.sh CPACK CPACK-CONFIG WORK-FOLDER SOURCE-FOLDER
 set -uo pipefail
-cpack=$1 config=$2 work=$3
+cpack=$1 config=$2 work=$3 source=$4
 rm -rf "$work" && mkdir -p "$work"
 failures=0 passed=0
 check() { # check NAME CONDITION...
@@ -29,12 +31,17 @@ expected=(
   ./usr/share/applications/$id.desktop
   ./usr/share/metainfo/$id.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/$id.svg
+  ./usr/share/man/man1/kivara.1.gz
+  ./usr/share/man/man1/kivara-retime.1.gz
+  ./usr/share/doc/kivara/copyright
+  ./usr/share/doc/kivara/changelog.Debian.gz
+  ./usr/share/lintian/overrides/kivara
 )
 for size in 16 22 24 32 48 64 128 256 512; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 printf '%s\n' "${expected[@]}" | sort >"$work/expected-files"
-check "exactly the program, the tool, the desktop file, the metadata and the icons" \
+check "exactly the programs, their manual pages, the desktop file, the metadata, the icons and the Debian documents" \
   diff -u "$work/expected-files" "$work/files"
 
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -59,6 +66,46 @@ check "the desktop file is valid" desktop-file-validate "$work/root/usr/share/ap
 check "the metadata and what it refers to are valid" appstreamcli validate-tree --no-net "$work/root"
 check "the desktop file starts kivara with the selected files" \
   grep -qx 'Exec=kivara %F' "$work/root/usr/share/applications/$id.desktop"
+
+# The copyright file, in Debian's machine-readable format: Kivara under the GPL, and the bundled icons
+# under the licence that their own copyright file gives them.
+copyright=$work/root/usr/share/doc/kivara/copyright
+license_of() { # license_of FILE FILES-PATTERN: the License of the paragraph with that Files line
+  awk -v files="Files: $2" '$0 == files { found = 1 } found && /^License:/ { sub(/^License: */, ""); print; exit }' "$1"
+}
+check "the copyright file is machine-readable" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+check "Kivara is under the GPL, version 3 or later" test "$(license_of "$copyright" '*')" = 'GPL-3+'
+check "the icons keep the licence of their own copyright file" \
+  test "$(license_of "$copyright" 'resources/icons/*.svg')" = "$(license_of "$source/resources/icons/COPYING" '*')"
+
+changelog_version=$(zcat "$work/root/usr/share/doc/kivara/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)
+check "the changelog's latest entry is this package's version" test "$changelog_version" = "$(field Version)"
+
+# The manual pages as `man` shows them: without a complaint from the formatter, and naming every
+# option that --help names.
+for program in kivara kivara-retime; do
+  page=$work/root/usr/share/man/man1/$program.1.gz
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/$program.txt" 2>"$work/$program.warnings"
+  check "man shows the page of $program without warnings" test ! -s "$work/$program.warnings"
+  cat "$work/$program.warnings"
+  options=$("$work/root/usr/bin/$program" --help | grep -oE -- '(^|[ ,[])--?[a-z][a-z-]*' | sed 's/^[ ,[]//' | sort -u)
+  check "--help of $program names options" test -n "$options"
+  for option in $options; do
+    check "the manual page of $program describes $option" grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$work/$program.txt"
+  done
+done
+check "the manual page of kivara-retime lists its exit statuses" \
+  bash -c 'sed -n "/^EXIT STATUS/,/^[A-Z]/p" "$1" | grep -qE "^ +130 "' _ "$work/kivara-retime.txt"
+
+# lintian, Debian's own package checker: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+  check "lintian finds no error or warning" test $? = 0
+  cat "$work/lintian.log"
+else
+  echo "lintian is not installed: the package was not checked by it"
+fi
 
 echo "$passed passed, $failures failed"
 [[ $failures -eq 0 ]]
