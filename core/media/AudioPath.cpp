@@ -118,6 +118,13 @@ void AudioPath::throwIfCancelled() const {
         throw CancelledError();
 }
 
+void AudioPath::abort() {
+    std::lock_guard lock(m_retimerMutex);
+    m_aborted = true;
+    if (m_retimer)
+        m_retimer->abort();
+}
+
 void AudioPath::decode(const AVPacket* packet, const FrameSink& sink) {
     const int ret = avcodec_send_packet(m_decoder.get(), packet);
     if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
@@ -155,13 +162,17 @@ void AudioPath::retime(const AVFrame* frame, const FrameSink& sink) {
         const double start =
             ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_input->time_base));
         m_nextPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
-        m_retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
-                                                   m_algorithm);
         m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
         // Decoders pad the last frame; the track's own end says where its sound really stops.
         if (m_trackEnd.isNumeric())
             m_framesLeft =
                 std::max<std::int64_t>(0, std::llround((m_trackEnd.seconds() - start) * enc->sample_rate));
+        auto retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
+                                                      m_algorithm, std::max<std::int64_t>(m_framesLeft, 0));
+        std::lock_guard lock(m_retimerMutex);
+        if (m_aborted)
+            retimer->abort();
+        m_retimer = std::move(retimer);
     }
     const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
                          av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // One audio track on its way from the source to the new movie: decoded, retimed, cut into
 // encoder-sized frames, and encoded as AAC at a high bit rate with the source's rate and channels.
@@ -32,6 +33,9 @@ public:
     // the output stream's time base, to `write`.
     void encode(AVFrame* frame, const std::function<void(AVPacket*)>& write);
 
+    // Stops the retiming at once: a decode() or finish() waiting for it throws. Any thread may call it.
+    void abort();
+
 private:
     void receiveFrames(const FrameSink& sink);
     void retime(const AVFrame* frame, const FrameSink& sink);
@@ -51,6 +55,8 @@ private:
     ff::CodecContextPtr m_encoder;
     ff::FramePtr m_frame = ff::makeFrame();
     ff::SwrPtr m_resampler;
+    std::mutex m_retimerMutex; // m_retimer's creation against abort() from another thread
+    bool m_aborted = false;
     std::unique_ptr<AudioRetimer> m_retimer;
     AudioRetimer::Planes m_pending;   // retimed, not yet a whole encoder frame
     AudioRetimer::Planes m_converted; // the last decoded frame in the encoder's format

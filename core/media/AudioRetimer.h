@@ -6,17 +6,20 @@
 #include <memory>
 #include <vector>
 
-// Retimes planar float audio by the composition's time scale: Spectral keeps the pitch (Rubber Band
-// time stretch, one stretcher for all channels so that they keep their balance, working on a thread of
-// its own); Varispeed resamples, so the pitch follows the speed. In total it yields exactly
-// round(input frames × scale) frames, starting on time: the stretcher's start-up delay is compensated.
+// Retimes planar float audio by the composition's time scale: Spectral keeps the pitch (the shared
+// stretch description, in segments stretched side by side on the stretch pool, each stretcher holding
+// all channels together so that they keep their balance); Varispeed resamples, so the pitch follows the
+// speed. In total it yields exactly round(input frames × scale) frames, starting on time: the
+// stretchers' start-up delay is compensated.
 //
-// Not thread-safe: one thread feeds it and takes its output; the stretching runs on a helper thread.
+// Not thread-safe: one thread feeds it and takes its output. `abort` may be called from any thread.
 class AudioRetimer {
 public:
     using Planes = std::vector<std::vector<float>>; // one vector per channel
 
-    AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm);
+    // `expectedInputFrames` (0 when unknown) helps a short track spread over the stretch pool.
+    AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm,
+                 std::int64_t expectedInputFrames = 0);
     ~AudioRetimer();
     AudioRetimer(const AudioRetimer&) = delete;
     AudioRetimer& operator=(const AudioRetimer&) = delete;
@@ -27,6 +30,9 @@ public:
     void finish(Planes& out);
 
     std::int64_t expectedFrames(std::int64_t inputFrames) const;
+
+    // Stops the stretching: a call waiting for it throws CancelledError. Any thread may call it.
+    void abort();
 
 private:
     class Engine;

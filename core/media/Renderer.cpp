@@ -427,6 +427,8 @@ private:
         m_mux.abort();
         m_audioPackets.abort();
         m_videoPackets.abort();
+        if (m_audio)
+            m_audio->abort();
     }
 
     // Demuxes the source and hands each packet to its stream's path.
