@@ -51,7 +51,5 @@ inline constexpr char renderApiOutput[] = "libmpv";
 inline constexpr char lavf[] = "lavf";
 // libavformat's one demuxer for the MP4/QuickTime family.
 inline constexpr char movDemuxer[] = "mov";
-// Rubber Band's time stretch, the same method the export uses to keep the pitch.
-inline constexpr char rubberBandFilter[] = "rubberband";
 
 } // namespace MpvName

@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include "MpvNames.h"
+#include "media/TimeStretch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -260,12 +261,15 @@ void Player::applyPlaybackSettings(const PlayerItem& item) {
     if (m_appliedAlgorithm == item.audioTimePitchAlgorithm)
         return; // a new filter chain would interrupt the sound
     switch (item.audioTimePitchAlgorithm) {
-    case TimePitchAlgorithm::Spectral:
-        // Rubber Band takes the speed from mpv and keeps the pitch over the whole speed range,
-        // where mpv's built-in stretcher would mute.
+    case TimePitchAlgorithm::Spectral: {
+        // The export's own stretch, as the core describes it, so that the preview sounds as the saved
+        // file will. Rubber Band takes the speed from mpv and keeps the pitch over the whole speed
+        // range, where mpv's built-in stretcher would mute.
+        static const std::string stretch = timestretch::previewFilter();
         mpv_set_property_string(h, MpvName::audioPitchCorrection, MpvName::yes);
-        mpv_set_property_string(h, MpvName::audioFilters, MpvName::rubberBandFilter);
+        mpv_set_property_string(h, MpvName::audioFilters, stretch.c_str());
         break;
+    }
     case TimePitchAlgorithm::Varispeed:
         // Without pitch correction mpv resamples, so the pitch follows the speed.
         mpv_set_property_string(h, MpvName::audioFilters, "");

@@ -217,7 +217,7 @@ bool SegmentedStretch::readyForCut() const {
     return m_received >= nominal + m_searchFrames + m_quietFrames + m_tailFrames;
 }
 
-// The start of the quietest short window near `nominal`: a seam there is least likely to be heard.
+// The middle of the quietest short window near `nominal`: a seam there is least likely to be heard.
 std::int64_t SegmentedStretch::findCut(std::int64_t nominal) const {
     const std::int64_t from = std::max(nominal - m_searchFrames, m_cut + m_shortestFrames / 2);
     const std::int64_t to = nominal + m_searchFrames; // last window start
@@ -243,7 +243,8 @@ std::int64_t SegmentedStretch::findCut(std::int64_t nominal) const {
             best = s;
         }
     }
-    return best;
+    // The middle of the window: the handover then has quiet on both sides.
+    return best + m_quietFrames / 2;
 }
 
 void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out) {

@@ -17,9 +17,10 @@ struct StretchPlan {
     // Audio before each cut that the segment's stretcher hears first, so that it has settled by the
     // cut; what it makes of that audio is dropped.
     double priming = 0.5;
-    // Each cut falls on the quietest short window within this distance of its nominal place.
+    // Each cut falls in the middle of the quietest short window within this distance of its nominal
+    // place: between words, or between the beats of music.
     double quietSearch = 0.5;
-    double quietWindow = 0.02;
+    double quietWindow = 0.1;
     // Output seconds over which one segment hands over to the next: the earlier segment runs on past
     // the cut and fades out while the later one fades in. Two stretchers' phases differ, and a hard
     // cut between them clicks on continuous music.

@@ -1,0 +1,167 @@
+// The stretch in segments side by side: the track keeps its exact length, and nobody can hear where
+// one segment's stretcher hands over to the next. Measured on speech and on a band-like mix, against
+// one stretcher that hears the whole track.
+#include "CoreTestSupport.h"
+#include "ExportTestSupport.h"
+#include "SoundMeasures.h"
+#include "media/SegmentedStretch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+namespace {
+
+using sound::Planes;
+
+constexpr int rate = 48000;
+constexpr std::size_t window = rate / 20; // 50 ms
+
+// Feeds the sound in blocks of uneven sizes, as a decoder hands them over.
+Planes stretch(const Planes& input, TimeScale scale, const StretchPlan& plan, std::int64_t hint = 0,
+               std::vector<std::int64_t>* seams = nullptr) {
+    SegmentedStretch stretcher(rate, int(input.size()), scale, hint, plan);
+    Planes out;
+    std::vector<const float*> planes(input.size());
+    const std::size_t frames = input.front().size();
+    std::size_t offset = 0;
+    for (std::size_t block = 1; offset < frames; block = block * 7 % 4099 + 1) {
+        const std::size_t n = std::min(block, frames - offset);
+        for (std::size_t c = 0; c < planes.size(); ++c)
+            planes[c] = input[c].data() + offset;
+        stretcher.process(planes.data(), int(n), out);
+        offset += n;
+    }
+    stretcher.finish(out);
+    if (seams)
+        *seams = stretcher.seams();
+    return out;
+}
+
+StretchPlan wholeTrack() {
+    StretchPlan plan;
+    plan.longestSegment = plan.shortestSegment = 1e6;
+    return plan;
+}
+
+StretchPlan segmentsOf(double seconds) {
+    StretchPlan plan;
+    plan.longestSegment = plan.shortestSegment = seconds;
+    return plan;
+}
+
+std::int64_t retimedLength(std::size_t frames, TimeScale s) {
+    return std::int64_t((2 * WideInt(frames) * s.num + s.den) / (2 * s.den));
+}
+
+} // namespace
+
+// Every seam of a render in two-second segments, at three speeds, on speech and on music: no click,
+// no dip or bump, and the channels as together as anywhere else in the track.
+TEST(SegmentedStretch, SeamsAreNotHeard) {
+    const TimeScale scales[] = {{2, 1}, {2, 3}, {1, 2}}; // 0.5×, 1.5×, 2×
+    const StretchPlan plan = segmentsOf(2);
+    const auto crossfade = std::size_t(std::lround(plan.crossfade * rate));
+    for (const char* file : {"speech.mp4", "band.mp4"}) {
+        const Planes source = decodeAudio(fixture(file), 2);
+        ASSERT_GT(source.front().size(), std::size_t(9 * rate)) << file;
+        for (const TimeScale& scale : scales) {
+            SCOPED_TRACE(testing::Message() << file << " at time scale " << scale.num << "/" << scale.den);
+            std::vector<std::int64_t> seams;
+            const Planes whole = stretch(source, scale, wholeTrack());
+            const Planes cut = stretch(source, scale, plan, 0, &seams);
+            ASSERT_GE(seams.size(), 3u);
+            ASSERT_EQ(cut.front().size(), whole.front().size());
+
+            const auto nearASeam = [&](std::size_t from, std::size_t to) {
+                return std::any_of(seams.begin(), seams.end(), [&](std::int64_t s) {
+                    return std::size_t(s) + window * 2 > from && std::size_t(s) < to + window * 2;
+                });
+            };
+            // Two stretchers of the same audio place a channel's level a little differently; away from
+            // the seams that is all there is.
+            double balanceElsewhere = 1.0;
+            for (std::size_t w = window; w + window < cut.front().size(); w += window / 2) {
+                if (!nearASeam(w, w + window))
+                    balanceElsewhere = std::max(balanceElsewhere, std::abs(sound::balance(cut, 0, 1, w, w + window) -
+                                                                           sound::balance(whole, 0, 1, w, w + window)));
+            }
+            for (const std::int64_t seam : seams) {
+                const auto s = std::size_t(seam);
+                SCOPED_TRACE(testing::Message() << "seam at output frame " << s);
+                // A click is a step larger than any in the 100 ms around the handover.
+                const float atSeam = sound::largestStep(cut, s - 1, s + crossfade + 1);
+                const float around = std::max(sound::largestStep(cut, s - window, s - 1),
+                                              sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
+                EXPECT_LE(atSeam, around);
+                // The 50 ms around the handover is as loud as in one stretcher's render, give or take
+                // the 5 ms by which stretchers place the same sound.
+                const std::size_t from = s - window / 2;
+                const double level = sound::level(cut, from, from + window);
+                double lowest = INFINITY;
+                double highest = -INFINITY;
+                for (std::size_t shift = 0; shift <= rate / 100; shift += rate / 2000) {
+                    const std::size_t at = from - rate / 200 + shift;
+                    lowest = std::min(lowest, sound::level(whole, at, at + window));
+                    highest = std::max(highest, sound::level(whole, at, at + window));
+                }
+                EXPECT_GE(level, lowest - 1.0);
+                EXPECT_LE(level, highest + 1.0);
+                const double balance =
+                    sound::balance(cut, 0, 1, from, from + window) - sound::balance(whole, 0, 1, from, from + window);
+                EXPECT_LE(std::abs(balance), balanceElsewhere);
+            }
+        }
+    }
+}
+
+TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
+    std::mt19937 noise(7);
+    std::normal_distribution<float> sample(0.0f, 0.1f);
+    const struct {
+        TimeScale scale;
+        double seconds;
+        int channels;
+        bool hint;
+    } cases[] = {
+        {{1, 2}, 5.3, 2, false}, {{2, 1}, 4.1, 1, true}, {{100, 123}, 6.0, 6, false}, {{1, 4}, 4.5, 2, true},
+    };
+    for (const auto& c : cases) {
+        Planes input(std::size_t(c.channels), std::vector<float>(std::size_t(c.seconds * rate)));
+        for (auto& plane : input)
+            std::generate(plane.begin(), plane.end(), [&] { return sample(noise); });
+        std::vector<std::int64_t> seams;
+        const std::int64_t hint = c.hint ? std::int64_t(input.front().size()) : 0;
+        const Planes out = stretch(input, c.scale, segmentsOf(1), hint, &seams);
+        EXPECT_GE(seams.size(), 2u) << c.seconds << " s";
+        for (const auto& plane : out)
+            EXPECT_EQ(std::int64_t(plane.size()), retimedLength(input.front().size(), c.scale))
+                << c.channels << " channels, " << c.scale.num << "/" << c.scale.den << " of " << c.seconds << " s";
+    }
+}
+
+// A render that fails or is cancelled stops the stretch at once, also while the track's last segments are
+// still being stretched.
+TEST(SegmentedStretch, AbortEndsAWaitAtOnce) {
+    Planes input(2, std::vector<float>(std::size_t(30 * rate)));
+    for (std::size_t i = 0; i < input[0].size(); ++i)
+        input[0][i] = input[1][i] = float(0.3 * std::sin(i * 0.05));
+    SegmentedStretch stretcher(rate, 2, {1, 4}, 0, segmentsOf(10));
+    Planes out;
+    const std::vector<const float*> planes = {input[0].data(), input[1].data()};
+    std::thread aborter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stretcher.abort();
+    });
+    EXPECT_THROW(
+        {
+            stretcher.process(planes.data(), int(input[0].size()), out);
+            stretcher.finish(out);
+        },
+        CancelledError);
+    aborter.join();
+}

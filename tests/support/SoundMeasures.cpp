@@ -1,0 +1,144 @@
+#include "SoundMeasures.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+extern "C" {
+#include <libavutil/mem.h>
+#include <libavutil/tx.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+namespace sound {
+
+double integratedLoudness(const QString& file) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral(KIVARA_FFMPEG),
+                 {"-hide_banner", "-nostats", "-i", file, "-map", "0:a:0", "-af", "ebur128", "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg could not measure " + file.toStdString());
+    // The summary at the end: "Integrated loudness:" followed by "I: -23.0 LUFS".
+    const QString log = QString::fromUtf8(ffmpeg.readAllStandardError());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS")).match(log);
+    if (!m.hasMatch())
+        throw std::runtime_error("no loudness for " + file.toStdString());
+    return m.captured(1).toDouble();
+}
+
+double level(const Planes& sound, std::size_t from, std::size_t to) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (const auto& plane : sound) {
+        for (std::size_t i = from; i < std::min(to, plane.size()); ++i)
+            sum += double(plane[i]) * plane[i];
+        count += std::min(to, plane.size()) - std::min(from, plane.size());
+    }
+    return 10 * std::log10(sum / double(std::max<std::size_t>(count, 1)) + 1e-12);
+}
+
+double balance(const Planes& sound, int a, int b, std::size_t from, std::size_t to) {
+    return level({sound[std::size_t(a)]}, from, to) - level({sound[std::size_t(b)]}, from, to);
+}
+
+float largestStep(const Planes& sound, std::size_t from, std::size_t to) {
+    float largest = 0;
+    for (const auto& plane : sound) {
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, plane.size()); ++i)
+            largest = std::max(largest, std::abs(plane[i] - plane[i - 1]));
+    }
+    return largest;
+}
+
+namespace {
+
+constexpr int fftSize = 1024;
+constexpr int hop = 256;
+
+// Magnitudes in dB of every frame of one channel, frame after frame, fftSize / 2 + 1 bins each.
+std::vector<std::vector<double>> spectrogram(const std::vector<float>& samples) {
+    AVTXContext* raw = nullptr;
+    av_tx_fn fft = nullptr;
+    const float scale = 1.0f;
+    if (av_tx_init(&raw, &fft, AV_TX_FLOAT_FFT, 0, fftSize, &scale, 0) < 0)
+        throw std::runtime_error("no FFT");
+    const std::unique_ptr<AVTXContext, void (*)(AVTXContext*)> tx(raw, [](AVTXContext* c) { av_tx_uninit(&c); });
+    std::vector<std::complex<float>> in(fftSize), out(fftSize);
+    std::vector<std::vector<double>> frames;
+    for (std::size_t start = 0; start + fftSize <= samples.size(); start += hop) {
+        for (int i = 0; i < fftSize; ++i) {
+            const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / fftSize);
+            in[std::size_t(i)] = {float(samples[start + std::size_t(i)] * window), 0.0f};
+        }
+        fft(tx.get(), out.data(), in.data(), sizeof(std::complex<float>));
+        std::vector<double> bins(fftSize / 2 + 1);
+        for (std::size_t k = 0; k < bins.size(); ++k)
+            bins[k] = 20 * std::log10(std::abs(out[k]) + 1e-9);
+        frames.push_back(std::move(bins));
+    }
+    return frames;
+}
+
+} // namespace
+
+double spectralDistance(const Planes& a, const Planes& b) {
+    double total = 0;
+    for (std::size_t c = 0; c < std::min(a.size(), b.size()); ++c) {
+        const auto sa = spectrogram(a[c]);
+        const auto sb = spectrogram(b[c]);
+        const std::size_t frames = std::min(sa.size(), sb.size());
+        double loudest = -1e9;
+        for (std::size_t f = 0; f < frames; ++f) {
+            loudest = std::max(loudest, *std::max_element(sa[f].begin(), sa[f].end()));
+            loudest = std::max(loudest, *std::max_element(sb[f].begin(), sb[f].end()));
+        }
+        const double floor = loudest - 80;
+        double sum = 0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            for (std::size_t k = 0; k < sa[f].size(); ++k)
+                sum += std::abs(std::max(sa[f][k], floor) - std::max(sb[f][k], floor));
+        }
+        total += sum / double(std::max<std::size_t>(frames * sa.front().size(), 1));
+    }
+    return total / double(std::max<std::size_t>(std::min(a.size(), b.size()), 1));
+}
+
+long lagOf(const Planes& a, const Planes& b, long maxLag) {
+    // Envelopes in steps of 1 ms, then the shift that matches them best.
+    constexpr std::size_t step = 48;
+    const auto envelope = [](const Planes& s) {
+        std::vector<double> e(s.front().size() / step);
+        for (std::size_t i = 0; i < e.size(); ++i)
+            e[i] = level(s, i * step, (i + 1) * step);
+        return e;
+    };
+    const std::vector<double> ea = envelope(a);
+    const std::vector<double> eb = envelope(b);
+    const long steps = maxLag / long(step);
+    long best = 0;
+    double bestError = INFINITY;
+    for (long lag = -steps; lag <= steps; ++lag) {
+        double error = 0;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < ea.size(); ++i) {
+            const long j = long(i) + lag;
+            if (j < 0 || j >= long(eb.size()))
+                continue;
+            error += std::abs(std::max(ea[i], -80.0) - std::max(eb[std::size_t(j)], -80.0));
+            ++n;
+        }
+        if (n > ea.size() / 2 && error / double(n) < bestError) {
+            bestError = error / double(n);
+            best = lag;
+        }
+    }
+    return best * long(step);
+}
+
+} // namespace sound

@@ -1,0 +1,34 @@
+#pragma once
+
+// Measures of sound for the tests of the stretch, the export and the preview: what a listener would
+// notice (level, clicks, balance, spectrum), measured by standard means, never by ear.
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace sound {
+
+using Planes = std::vector<std::vector<float>>; // one vector per channel
+
+// EBU R128 integrated loudness (LUFS) of a file's first audio track, by ffmpeg's ebur128 filter.
+double integratedLoudness(const QString& file);
+
+// Mean power of the frames [from, to) over all channels, in dB.
+double level(const Planes& sound, std::size_t from, std::size_t to);
+// The level difference of two channels over [from, to), in dB.
+double balance(const Planes& sound, int a, int b, std::size_t from, std::size_t to);
+// The largest step between neighbouring samples of any channel over [from, to).
+float largestStep(const Planes& sound, std::size_t from, std::size_t to);
+
+// The mean absolute difference of two sounds' log-magnitude spectrograms in dB (1024-point frames
+// every 256 samples, 80 dB below the loudest bin counted as silence), channel by channel, over the
+// frames both have. Two renders of one stretch measure low; a different stretcher measures higher.
+double spectralDistance(const Planes& a, const Planes& b);
+
+// How many frames `b` lags behind `a` (negative: leads), found by matching their loudness envelopes
+// within `maxLag` frames.
+long lagOf(const Planes& a, const Planes& b, long maxLag);
+
+} // namespace sound
