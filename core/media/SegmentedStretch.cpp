@@ -1,7 +1,7 @@
 #include "SegmentedStretch.h"
 
-#include "StretchPool.h"
 #include "StrelError.h"
+#include "StretchPool.h"
 #include "TimeStretch.h"
 
 #include <rubberband/RubberBandStretcher.h>
@@ -53,7 +53,8 @@ struct SegmentedStretch::Segment {
 };
 
 // Runs one segment through a stretcher of its own, handing its output over in chunks as it comes.
-void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRate, int channels, double ratio) {
+void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRate, int channels,
+                                  double ratio) {
     try {
         const std::unique_ptr<RB> stretcher = makeStretcher(sampleRate, channels, ratio);
         std::int64_t toDiscard = std::int64_t(stretcher->getStartDelay()) + segment.discard;
@@ -67,7 +68,8 @@ void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRa
             shared.changed.notify_all();
         };
         const auto retrieve = [&] {
-            for (int avail = stretcher->available(); avail > 0 && toKeep > 0; avail = stretcher->available()) {
+            for (int avail = stretcher->available(); avail > 0 && toKeep > 0;
+                 avail = stretcher->available()) {
                 for (std::size_t c = 0; c < scratch.size(); ++c) {
                     scratch[c].resize(std::size_t(avail));
                     outPlanes[c] = scratch[c].data();
@@ -127,8 +129,8 @@ void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRa
     shared.changed.notify_all();
 }
 
-SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale, std::int64_t expectedInputFrames,
-                                   const StretchPlan& plan)
+SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale,
+                                   std::int64_t expectedInputFrames, const StretchPlan& plan)
     : m_rate(sampleRate)
     , m_channels(channels)
     , m_scale(scale)
@@ -145,11 +147,13 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
 
     const int threads = StretchPool::coreCount();
     // A slowed-down segment's output is longer than its input and is held until its turn comes.
-    const std::int64_t longest = std::max<std::int64_t>(frames(plan.longestSegment * std::min(1.0, 2.0 / m_ratio)), 1);
+    const std::int64_t longest =
+        std::max<std::int64_t>(frames(plan.longestSegment * std::min(1.0, 2.0 / m_ratio)), 1);
     m_shortestFrames = std::clamp<std::int64_t>(frames(plan.shortestSegment), 1, longest);
-    m_segmentFrames = m_expectedInput > 0
-                          ? std::clamp<std::int64_t>((m_expectedInput + threads - 1) / threads, m_shortestFrames, longest)
-                          : longest;
+    m_segmentFrames =
+        m_expectedInput > 0
+            ? std::clamp<std::int64_t>((m_expectedInput + threads - 1) / threads, m_shortestFrames, longest)
+            : longest;
     m_primingFrames = frames(plan.priming);
     m_searchFrames = frames(plan.quietSearch);
     m_quietFrames = std::max<std::int64_t>(frames(plan.quietWindow), 1);
@@ -159,7 +163,8 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
     m_tailFrames = std::int64_t(std::ceil(double(m_crossfadeFrames) / m_ratio)) + 2 * m_startPad + 4096;
     m_maxInFlight = std::size_t(threads) + 1;
     // A short track needs no more threads than it has segments.
-    const std::int64_t segments = m_expectedInput > 0 ? (m_expectedInput + m_segmentFrames - 1) / m_segmentFrames : threads;
+    const std::int64_t segments =
+        m_expectedInput > 0 ? (m_expectedInput + m_segmentFrames - 1) / m_segmentFrames : threads;
     m_pool = std::make_unique<StretchPool>(int(std::clamp<std::int64_t>(segments, 1, threads)));
 }
 
@@ -261,7 +266,8 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
     segment->silenceAhead = from - feedFrom;
     segment->input.resize(std::size_t(m_channels));
     for (std::size_t c = 0; c < segment->input.size(); ++c)
-        segment->input[c].assign(m_input[c].begin() + (from - m_inputStart), m_input[c].begin() + (to - m_inputStart));
+        segment->input[c].assign(m_input[c].begin() + (from - m_inputStart),
+                                 m_input[c].begin() + (to - m_inputStart));
     segment->start = outputIndex(cut);
     segment->discard = segment->start - outputIndex(primedFrom);
     segment->end = outputIndex(nextCut);
@@ -289,8 +295,8 @@ bool SegmentedStretch::drainHead(Planes& out, bool wait) {
         {
             std::unique_lock lock(m_shared->mutex);
             if (wait)
-                m_shared->changed.wait(lock,
-                                       [&] { return head.done || !head.chunks.empty() || m_shared->aborted.load(); });
+                m_shared->changed.wait(
+                    lock, [&] { return head.done || !head.chunks.empty() || m_shared->aborted.load(); });
             if (m_shared->aborted.load())
                 throw CancelledError();
             chunks.swap(head.chunks);

@@ -29,7 +29,8 @@ struct StretchPlan {
 
 // Stretches a track's audio in time with its pitch kept, by one fixed time scale, in segments that
 // run side by side on a stretch pool of its own (at most one per core in the whole process), each by a
-// stretcher of its own made from the shared stretch description. In total it yields exactly round(input frames × scale) frames, starting on time.
+// stretcher of its own made from the shared stretch description. In total it yields exactly round(input
+// frames × scale) frames, starting on time.
 //
 // Memory stays bounded whatever the track's length: the input held is about one segment, and at most
 // one segment more than the machine has cores is in flight; `process` waits while that many are.

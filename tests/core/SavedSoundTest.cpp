@@ -11,26 +11,24 @@ TEST(SavedSound, LosesNoMoreLoudnessThanTheFinerEngineItself) {
     for (const char* file : {"speech.mp4", "band.mp4"}) {
         const QString source = fixture(file);
         const QString wav = dir.filePath("source.wav");
-        runTool(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-y", "-i", source, "-map", "0:a:0", "-c:a",
-                                                 "pcm_f32le", wav});
+        runTool(QStringLiteral(KIVARA_FFMPEG),
+                {"-v", "error", "-y", "-i", source, "-map", "0:a:0", "-c:a", "pcm_f32le", wav});
         const double original = sound::integratedLoudness(source);
         for (double speed : {1.5, 2.0}) {
             SCOPED_TRACE(testing::Message() << file << " at " << speed << "×");
             // The engine as the stretch description states it, all channels together.
             const QString reference = dir.filePath("reference.wav");
-            runTool(QStringLiteral(KIVARA_RUBBERBAND), {"-q", "--fine", "--centre-focus", "--realtime", "--tempo",
-                                                         QString::number(speed), wav, reference});
+            runTool(QStringLiteral(KIVARA_RUBBERBAND), {"-q", "--fine", "--centre-focus", "--realtime",
+                                                        "--tempo", QString::number(speed), wav, reference});
             const QString saved = dir.filePath("saved.mp4");
             VideoExporter exporter;
             ASSERT_EQ(exportTo(exporter, editOf(source, speed), saved, true).failure, "");
             const double engine = sound::integratedLoudness(reference);
             const double kept = sound::integratedLoudness(saved);
             EXPECT_NEAR(kept, engine, 0.3) << "source " << original << " LUFS";
-            RecordProperty(QStringLiteral("%1 at %2: source, engine, saved")
-                               .arg(file)
-                               .arg(speed)
-                               .toStdString(),
-                           QStringLiteral("%1 %2 %3").arg(original).arg(engine).arg(kept).toStdString());
+            RecordProperty(
+                QStringLiteral("%1 at %2: source, engine, saved").arg(file).arg(speed).toStdString(),
+                QStringLiteral("%1 %2 %3").arg(original).arg(engine).arg(kept).toStdString());
         }
     }
 }

@@ -1,16 +1,16 @@
 // The stretch in segments side by side: the track keeps its exact length, and nobody can hear where
 // one segment's stretcher hands over to the next. Measured on speech and on a band-like mix, against
 // one stretcher that hears the whole track.
+#include "media/SegmentedStretch.h"
+
 #include "CoreTestSupport.h"
 #include "ExportTestSupport.h"
 #include "SoundMeasures.h"
-#include "media/SegmentedStretch.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 #include <thread>
 
@@ -87,16 +87,18 @@ TEST(SegmentedStretch, SeamsAreNotHeard) {
             double balanceElsewhere = 1.0;
             for (std::size_t w = window; w + window < cut.front().size(); w += window / 2) {
                 if (!nearASeam(w, w + window))
-                    balanceElsewhere = std::max(balanceElsewhere, std::abs(sound::balance(cut, 0, 1, w, w + window) -
-                                                                           sound::balance(whole, 0, 1, w, w + window)));
+                    balanceElsewhere =
+                        std::max(balanceElsewhere, std::abs(sound::balance(cut, 0, 1, w, w + window) -
+                                                            sound::balance(whole, 0, 1, w, w + window)));
             }
             for (const std::int64_t seam : seams) {
                 const auto s = std::size_t(seam);
                 SCOPED_TRACE(testing::Message() << "seam at output frame " << s);
                 // A click is a step larger than any in the 100 ms around the handover.
                 const float atSeam = sound::largestStep(cut, s - 1, s + crossfade + 1);
-                const float around = std::max(sound::largestStep(cut, s - window, s - 1),
-                                              sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
+                const float around =
+                    std::max(sound::largestStep(cut, s - window, s - 1),
+                             sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
                 EXPECT_LE(atSeam, around);
                 // The 50 ms around the handover is as loud as in one stretcher's render, give or take
                 // the 5 ms by which stretchers place the same sound.
@@ -111,8 +113,8 @@ TEST(SegmentedStretch, SeamsAreNotHeard) {
                 }
                 EXPECT_GE(level, lowest - 1.0);
                 EXPECT_LE(level, highest + 1.0);
-                const double balance =
-                    sound::balance(cut, 0, 1, from, from + window) - sound::balance(whole, 0, 1, from, from + window);
+                const double balance = sound::balance(cut, 0, 1, from, from + window) -
+                                       sound::balance(whole, 0, 1, from, from + window);
                 EXPECT_LE(std::abs(balance), balanceElsewhere);
             }
         }
@@ -128,7 +130,10 @@ TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
         int channels;
         bool hint;
     } cases[] = {
-        {{1, 2}, 5.3, 2, false}, {{2, 1}, 4.1, 1, true}, {{100, 123}, 6.0, 6, false}, {{1, 4}, 4.5, 2, true},
+        {{1, 2}, 5.3, 2, false},
+        {{2, 1}, 4.1, 1, true},
+        {{100, 123}, 6.0, 6, false},
+        {{1, 4}, 4.5, 2, true},
     };
     for (const auto& c : cases) {
         Planes input(std::size_t(c.channels), std::vector<float>(std::size_t(c.seconds * rate)));
@@ -140,7 +145,8 @@ TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
         EXPECT_GE(seams.size(), 2u) << c.seconds << " s";
         for (const auto& plane : out)
             EXPECT_EQ(std::int64_t(plane.size()), retimedLength(input.front().size(), c.scale))
-                << c.channels << " channels, " << c.scale.num << "/" << c.scale.den << " of " << c.seconds << " s";
+                << c.channels << " channels, " << c.scale.num << "/" << c.scale.den << " of " << c.seconds
+                << " s";
     }
 }
 

@@ -17,10 +17,11 @@ extern "C" {
 
 namespace sound {
 
-double integratedLoudness(const QString& file) {
+double integratedLoudness(const QString& file, const QStringList& inputOptions) {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral(KIVARA_FFMPEG),
-                 {"-hide_banner", "-nostats", "-i", file, "-map", "0:a:0", "-af", "ebur128", "-f", "null", "-"});
+                 QStringList{"-hide_banner", "-nostats"} + inputOptions +
+                     QStringList{"-i", file, "-map", "0:a:0", "-af", "ebur128", "-f", "null", "-"});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         throw std::runtime_error("ffmpeg could not measure " + file.toStdString());
     // The summary at the end: "Integrated loudness:" followed by "I: -23.0 LUFS".
@@ -30,6 +31,24 @@ double integratedLoudness(const QString& file) {
     if (!m.hasMatch())
         throw std::runtime_error("no loudness for " + file.toStdString());
     return m.captured(1).toDouble();
+}
+
+Planes decode(const QString& file, int channels, const QStringList& inputOptions) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral(KIVARA_FFMPEG),
+                 QStringList{"-v", "error"} + inputOptions +
+                     QStringList{"-i", file, "-map", "0:a:0", "-f", "f32le", "-"});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg could not decode " + file.toStdString());
+    const QByteArray pcm = ffmpeg.readAllStandardOutput();
+    const auto* samples = reinterpret_cast<const float*>(pcm.constData());
+    const std::size_t frames = std::size_t(pcm.size()) / sizeof(float) / std::size_t(channels);
+    Planes planes(static_cast<std::size_t>(channels), std::vector<float>(frames));
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < planes.size(); ++c)
+            planes[c][i] = samples[i * planes.size() + c];
+    }
+    return planes;
 }
 
 double level(const Planes& sound, std::size_t from, std::size_t to) {
@@ -66,9 +85,10 @@ std::vector<std::vector<double>> spectrogram(const std::vector<float>& samples) 
     AVTXContext* raw = nullptr;
     av_tx_fn fft = nullptr;
     const float scale = 1.0f;
-    if (av_tx_init(&raw, &fft, AV_TX_FLOAT_FFT, 0, fftSize, &scale, 0) < 0)
+    if (av_tx_init(&raw, &fft, AV_TX_FLOAT_FFT, 0, fftSize, &scale, AV_TX_UNALIGNED) < 0)
         throw std::runtime_error("no FFT");
-    const std::unique_ptr<AVTXContext, void (*)(AVTXContext*)> tx(raw, [](AVTXContext* c) { av_tx_uninit(&c); });
+    const std::unique_ptr<AVTXContext, void (*)(AVTXContext*)> tx(raw,
+                                                                  [](AVTXContext* c) { av_tx_uninit(&c); });
     std::vector<std::complex<float>> in(fftSize), out(fftSize);
     std::vector<std::vector<double>> frames;
     for (std::size_t start = 0; start + fftSize <= samples.size(); start += hop) {
@@ -110,35 +130,51 @@ double spectralDistance(const Planes& a, const Planes& b) {
 }
 
 long lagOf(const Planes& a, const Planes& b, long maxLag) {
-    // Envelopes in steps of 1 ms, then the shift that matches them best.
+    // First the loudness envelopes in steps of 1 ms, then the waveforms around the best step.
     constexpr std::size_t step = 48;
     const auto envelope = [](const Planes& s) {
         std::vector<double> e(s.front().size() / step);
         for (std::size_t i = 0; i < e.size(); ++i)
-            e[i] = level(s, i * step, (i + 1) * step);
+            e[i] = std::max(level(s, i * step, (i + 1) * step), -80.0);
         return e;
     };
     const std::vector<double> ea = envelope(a);
     const std::vector<double> eb = envelope(b);
     const long steps = maxLag / long(step);
-    long best = 0;
+    long coarse = 0;
     double bestError = INFINITY;
     for (long lag = -steps; lag <= steps; ++lag) {
         double error = 0;
         std::size_t n = 0;
         for (std::size_t i = 0; i < ea.size(); ++i) {
             const long j = long(i) + lag;
-            if (j < 0 || j >= long(eb.size()))
-                continue;
-            error += std::abs(std::max(ea[i], -80.0) - std::max(eb[std::size_t(j)], -80.0));
-            ++n;
+            if (j >= 0 && j < long(eb.size())) {
+                error += std::abs(ea[i] - eb[std::size_t(j)]);
+                ++n;
+            }
         }
         if (n > ea.size() / 2 && error / double(n) < bestError) {
             bestError = error / double(n);
+            coarse = lag * long(step);
+        }
+    }
+    long best = coarse;
+    double bestMatch = -INFINITY;
+    for (long lag = coarse - long(step); lag <= coarse + long(step); ++lag) {
+        double match = 0;
+        for (std::size_t c = 0; c < std::min(a.size(), b.size()); ++c) {
+            for (std::size_t i = 0; i < a[c].size(); ++i) {
+                const long j = long(i) + lag;
+                if (j >= 0 && j < long(b[c].size()))
+                    match += double(a[c][i]) * b[c][std::size_t(j)];
+            }
+        }
+        if (match > bestMatch) {
+            bestMatch = match;
             best = lag;
         }
     }
-    return best * long(step);
+    return best;
 }
 
 } // namespace sound

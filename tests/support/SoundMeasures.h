@@ -4,6 +4,7 @@
 // notice (level, clicks, balance, spectrum), measured by standard means, never by ear.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <vector>
@@ -12,8 +13,12 @@ namespace sound {
 
 using Planes = std::vector<std::vector<float>>; // one vector per channel
 
-// EBU R128 integrated loudness (LUFS) of a file's first audio track, by ffmpeg's ebur128 filter.
-double integratedLoudness(const QString& file);
+// EBU R128 integrated loudness (LUFS) of a file's first audio track, by ffmpeg's ebur128 filter;
+// `inputOptions` describe a file that does not describe itself, such as raw samples.
+double integratedLoudness(const QString& file, const QStringList& inputOptions = {});
+
+// The first audio track of a file as float samples, one vector per channel.
+Planes decode(const QString& file, int channels, const QStringList& inputOptions = {});
 
 // Mean power of the frames [from, to) over all channels, in dB.
 double level(const Planes& sound, std::size_t from, std::size_t to);
