@@ -1,7 +1,7 @@
 #include "InputFile.h"
 
+#include "DamagedTables.h"
 #include "MediaError.h"
-#include "MovBoxes.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

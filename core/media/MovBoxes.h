@@ -37,11 +37,5 @@ struct MovBoxes {
 // far, and the demuxer reports broken files with its own message.
 MovBoxes scanMovBoxes(const QString& path);
 
-// True when a table of the file claims more entries than its box holds or a sample larger than the
-// whole file, or a track holds one of its sample tables twice: damage that the demuxer, which takes the
-// memory for a table or a sample from what the file claims, reports as a failed allocation ("Cannot
-// allocate memory").
-bool hasDamagedTables(const QString& path);
-
 // Sample entry types that wrap encrypted or DRM-protected media.
 bool isProtectedSampleEntry(FourCharCode type);
