@@ -77,6 +77,22 @@ bool overstatesTable(BoxReader& reader, const Box& box, qint64 fileSize) {
         entryBytes = fieldBits / 8.0;
         break;
     }
+    case fourCC("senc"): // with subsamples, each entry counts them in at least 2 bytes
+        entryBytes = (flags & 0x2) ? 2 : 0;
+        break;
+    case fourCC("saio"):
+        countAt += (flags & 0x1) ? 8 : 0;
+        entryBytes = version == 1 ? 8 : 4;
+        break;
+    case fourCC("saiz"): {
+        countAt += (flags & 0x1) ? 8 : 0;
+        unsigned char defaultSize = 0;
+        if (!reader.read(countAt, &defaultSize, 1))
+            return false;
+        countAt += 1;
+        entryBytes = defaultSize == 0 ? 1 : 0;
+        break;
+    }
     case fourCC("trun"):
         headerAfterCount = ((flags & 0x1) ? 4 : 0) + ((flags & 0x4) ? 4 : 0);
         entryBytes = 4 * (((flags & 0x100) ? 1 : 0) + ((flags & 0x200) ? 1 : 0) + ((flags & 0x400) ? 1 : 0) +

@@ -51,18 +51,29 @@ TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage) {
     EXPECT_TRUE(folder.startsWith("media: ")) << folder.toStdString();
 }
 
+QStringList fixtureMovies() {
+    return QDir(QStringLiteral(KIVARA_FIXTURES_DIR))
+        .entryList({"*.mp4", "*.mov", "*.m4v", "*.MP4", "*.MOV"}, QDir::Files);
+}
+
 // The demuxer sizes its memory by what the file claims, and says "Cannot allocate memory" when a damaged
-// count asks too much: that is the file's fault, not the machine's. A real shortage keeps its words.
+// count asks too much: that is the file's fault, not the machine's. A real shortage keeps its words,
+// whatever sound file it meets.
 TEST(VideoSource, ATableThatClaimsTooMuchIsNamedAsDamage) {
     EXPECT_EQ(failureOf([] { loadSource(fixture("huge-table.mp4")); }),
               "media: Invalid data found when processing input");
-    const auto described = [](const char* file) {
+    const auto described = [](const QString& file) {
         return media::readFailure(AVERROR(ENOMEM), fixture(file)).message();
     };
     EXPECT_EQ(described("huge-table.mp4"), "Invalid data found when processing input");
     EXPECT_EQ(described("huge-sample.mp4"), "Invalid data found when processing input");
-    EXPECT_EQ(described("plain.mp4"), "Cannot allocate memory");
-    EXPECT_EQ(described("frag-dash.mp4"), "Cannot allocate memory");
+    const QStringList damaged = {"huge-table.mp4", "huge-sample.mp4", "random.mp4", "truncated.mp4",
+                                 "protected-cut.mp4"};
+    for (const QString& file : fixtureMovies()) {
+        if (!damaged.contains(file)) {
+            EXPECT_EQ(described(file), "Cannot allocate memory") << file.toStdString();
+        }
+    }
     EXPECT_EQ(media::readFailure(AVERROR(EACCES), fixture("huge-table.mp4")).message(), "Permission denied");
 }
 
@@ -76,8 +87,7 @@ TEST(VideoSource, EveryOtherFixtureOpens) {
         "contradictory.mp4", "huge-table.mp4",          "damaged-sps.mp4",        "ai12-1080.mov",
         "unknown-codec.mov",
     };
-    const QStringList files = QDir(QStringLiteral(KIVARA_FIXTURES_DIR))
-                                  .entryList({"*.mp4", "*.mov", "*.m4v", "*.MP4", "*.MOV"}, QDir::Files);
+    const QStringList files = fixtureMovies();
     ASSERT_GT(files.size(), 40);
     ASSERT_TRUE(files.contains("cut-short.mp4"));
     for (const QString& file : files) {
