@@ -117,9 +117,10 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
         throw CancelledError();
 
     auto checking = media::runOnWorker([path = scratch->path(), composition = edit->composition()] {
-        VideoExporter::validate(Asset::probe(path), *composition);
+        const AssetInfo written = Asset::probe(path);
+        VideoExporter::validate(written, *composition);
         // Copied video is only as good as the source's: a damaged one may not decode at all.
-        if (!Asset::firstPictureDecodes(path))
+        if (!Asset::firstPictureDecodes(path, written.tracksWithMediaType(MediaType::Video).front()))
             throw StrelError(StrelError::validationFailed);
     });
     try {

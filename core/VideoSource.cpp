@@ -2,6 +2,7 @@
 
 #include "EditedVideo.h"
 #include "StrelError.h"
+#include "media/Worker.h"
 
 #include <QFileInfo>
 
@@ -20,6 +21,14 @@ QCoro::Task<std::shared_ptr<VideoSource>> VideoSource::load(QUrl url) {
     auto loading = source->m_asset.load();
     const std::shared_ptr<const AssetInfo> info = co_await std::move(loading);
     source->validate(*info);
+    // Last, as the dearest check: a video whose first picture cannot be decoded can be neither
+    // previewed nor saved, and is refused now rather than after a whole export.
+    auto decoding = media::runOnWorker([path = source->m_asset.path(), video = source->m_video] {
+        return Asset::firstPictureDecodes(path, video);
+    });
+    const bool decodes = co_await std::move(decoding);
+    if (!decodes)
+        throw StrelError(StrelError::cannotPrepare);
     co_return source;
 }
 

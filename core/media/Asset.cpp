@@ -198,38 +198,41 @@ QCoro::Task<std::shared_ptr<const AssetInfo>> Asset::load() {
     co_return info;
 }
 
-bool Asset::firstPictureDecodes(const QString& path) {
-    // Enough for a decoder's reordering and frame-threading delay before its first picture.
+bool Asset::firstPictureDecodes(const QString& path, const AssetTrack& video) {
+    // Enough to pass a damaged start and reach the next key frame.
     constexpr int maxPackets = 300;
     media::Interrupter interrupter;
     interrupter.deadline = std::chrono::steady_clock::now() + probeDeadline;
     ff::InputFormatPtr input = media::openMovieFile(path, &interrupter);
-    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0)
-        return false;
+    AVStream* stream = streamForTrack(input.get(), video);
     ff::CodecContextPtr decoder;
     try {
-        decoder = openDecoder(input->streams[index]);
+        // One thread: frame threads would each take a packet before the first picture comes out.
+        decoder = openDecoder(stream, 1);
     } catch (const MediaError&) {
         return false;
     }
     ff::PacketPtr packet = ff::makePacket();
     ff::FramePtr frame = ff::makeFrame();
     for (int sent = 0; sent < maxPackets;) {
-        const int ret = av_read_frame(input.get(), packet.get());
-        if (ret < 0)
+        if (av_read_frame(input.get(), packet.get()) < 0)
             break;
-        if (packet->stream_index == index) {
+        if (packet->stream_index == stream->index) {
             ++sent;
             // A damaged packet is not the end: the next key frame may still decode.
             avcodec_send_packet(decoder.get(), packet.get());
             if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
                 return true;
+            // A decoder that reorders holds its first picture back until later ones arrive; draining
+            // hands it over without decoding them.
+            avcodec_send_packet(decoder.get(), nullptr);
+            if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
+                return true;
+            avcodec_flush_buffers(decoder.get());
         }
         av_packet_unref(packet.get());
     }
-    avcodec_send_packet(decoder.get(), nullptr);
-    return avcodec_receive_frame(decoder.get(), frame.get()) == 0;
+    return false;
 }
 
 AssetInfo Asset::probe(const QString& path) {

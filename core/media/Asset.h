@@ -60,10 +60,11 @@ public:
     // The blocking read behind `load`, for code that already runs off the GUI thread.
     static AssetInfo probe(const QString& path);
 
-    // True when the file's first video track yields a picture: a movie whose video cannot be decoded
-    // is no movie, however complete its index. Blocking; reads at most a few hundred packets. Throws
-    // MediaError when the file cannot be opened.
-    static bool firstPictureDecodes(const QString& path);
+    // True when `video`, a track of the file as `probe` found it, yields a picture: a movie whose video
+    // cannot be decoded is no movie, however complete its index. Decodes one picture, on this thread;
+    // reads on past damaged packets, at most a few hundred. Throws MediaError when the file cannot be
+    // opened or no longer holds the track.
+    static bool firstPictureDecodes(const QString& path, const AssetTrack& video);
 
 private:
     QString m_path;

@@ -1,5 +1,6 @@
 #include "InputFile.h"
 
+#include "DamagedTables.h"
 #include "MediaError.h"
 
 extern "C" {
@@ -65,7 +66,7 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter) 
     const QByteArray url = QByteArrayLiteral("file:") + path.toUtf8();
     const int ret = avformat_open_input(&raw, url.constData(), av_find_input_format("mov"), options.ptr());
     if (ret < 0)
-        throw MediaError(ret); // avformat_open_input freed the context
+        throw readFailure(ret, path); // avformat_open_input freed the context
     ff::InputFormatPtr input(raw);
 
     if (input->nb_streams > unsigned(maxStreams))
@@ -80,6 +81,12 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter) 
             throw MediaError(AVERROR_INVALIDDATA);
     }
     return input;
+}
+
+MediaError readFailure(int code, const QString& path) {
+    if (code == AVERROR(ENOMEM) && hasDamagedTables(path))
+        return MediaError(AVERROR_INVALIDDATA);
+    return MediaError(code);
 }
 
 } // namespace media

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FFmpegPtr.h"
+#include "MediaError.h"
 
 #include <QString>
 
@@ -26,5 +27,11 @@ struct Interrupter {
 void quietLibraries();
 
 ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter);
+
+// The failure `code` of reading the movie at `path`, as the user should read it. The demuxer takes the
+// memory for a table or a sample from what the file claims, so a damaged count or size reaches the user
+// as "Cannot allocate memory", a fault of their machine; when the file's tables are damaged so, the
+// failure is its data's. A real shortage of memory keeps its words.
+MediaError readFailure(int code, const QString& path);
 
 } // namespace media

@@ -103,6 +103,14 @@ bool containerTakes(FileType fileType, AVCodecID codec) {
     }
 }
 
+// The H.264 sample entries of AVC-Intra ('ai12' and its kin).
+bool isAvcIntra(unsigned tag) {
+    static constexpr const char* avcIntraTags[] = {"ai5p", "ai5q", "ai52", "ai53", "ai55", "ai56", "ai1p",
+                                                   "ai1q", "ai12", "ai13", "ai15", "ai16", "AVin"};
+    return std::any_of(std::begin(avcIntraTags), std::end(avcIntraTags),
+                       [tag](const char* t) { return tag == MKTAG(t[0], t[1], t[2], t[3]); });
+}
+
 void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
     if (t == CGAffineTransform::identity())
         return;
@@ -227,6 +235,7 @@ private:
             setUpVideoCopy(in);
         else
             setUpVideoEncoder(in, fps);
+        keepH264ParameterSets();
         writeDisplayMatrix(m_videoTrack->preferredTransform, m_videoOut);
         copyStreamSideData(in, m_videoOut, AV_PKT_DATA_MASTERING_DISPLAY_METADATA);
         copyStreamSideData(in, m_videoOut, AV_PKT_DATA_CONTENT_LIGHT_LEVEL);
@@ -236,6 +245,21 @@ private:
         if (const AVDictionaryEntry* lang = av_dict_get(in->metadata, "language", nullptr, 0))
             av_dict_set(&m_videoOut->metadata, "language", lang->value, 0);
         carryTimecode();
+    }
+
+    // An AVC-Intra sample entry carries no parameter sets: readers fall back on AVC-Intra's standard ones
+    // for the picture size, and a stream with its own decodes no more. The QuickTime muxer gives one to
+    // H.264 in AVC-Intra's picture formats (4:2:2 10-bit at 720p and 1080p, 4:2:0 10-bit at 960x720 and
+    // 1440x1080, at their usual rates), whatever it is told, unless asked for less than its normal
+    // compliance; and some cameras tag any such H.264 so. It is written as 'avc1', which keeps them.
+    void keepH264ParameterSets() {
+        if (m_request.fileType != FileType::QuickTimeMovie ||
+            m_videoOut->codecpar->codec_id != AV_CODEC_ID_H264)
+            return;
+        const unsigned tag = m_videoOut->codecpar->codec_tag;
+        if (tag == 0 || isAvcIntra(tag))
+            m_videoOut->codecpar->codec_tag = MKTAG('a', 'v', 'c', '1');
+        m_output->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
     }
 
     // The start timecode that cameras record in a timecode track becomes the new movie's: the muxer
@@ -689,6 +713,18 @@ void render(const RenderRequest& request, RenderControl& control) {
     try {
         job.run();
     } catch (const CancelledError&) {
+        throw;
+    } catch (const MediaError& error) {
+        if (control.cancel.load())
+            throw CancelledError();
+        // Decoders answer damaged data with -1, the libraries' generic failure, which reads "Operation
+        // not permitted", and with ENOSYS, "Function not implemented", for a codec configuration they
+        // do not implement. Neither is the system's doing here: the source was open and the scratch
+        // file created before the render began.
+        if (error.code() == AVERROR(EPERM) || error.code() == AVERROR(ENOSYS))
+            throw MediaError(AVERROR_INVALIDDATA);
+        if (error.code() == AVERROR(ENOMEM))
+            throw media::readFailure(error.code(), request.composition->sourcePath());
         throw;
     } catch (...) {
         // A cancel interrupts whatever read or write is under way, and the library reports that as

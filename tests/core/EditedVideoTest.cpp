@@ -77,6 +77,8 @@ TEST(EditedVideo, EveryPlayerItemIsNewButSharesTheComposition) {
     EXPECT_EQ(a.sourcePath(), fixture("plain.mp4"));
 }
 
+// (A video track of an unknown codec is refused sooner, when the file is opened: no picture decodes.)
 TEST(EditedVideo, TrackWithAnUnknownCodecCannotBePrepared) {
-    EXPECT_EQ(failureOf([] { editOf("unknown-codec.mov", 2); }), "Could not prepare this video for editing.");
+    EXPECT_EQ(failureOf([] { editOf("unknown-audio-codec.mp4", 2); }),
+              "Could not prepare this video for editing.");
 }

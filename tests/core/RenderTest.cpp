@@ -356,9 +356,10 @@ TEST_F(RenderTest, ChannelsKeepTheirBalanceInEveryWindow) {
     }
 }
 
-// Codec data damaged so that no picture decodes. Re-encoded (4x), it is refused with the library's
-// words, and the process lives on (libswscale used to be handed the unknown pixel format and abort);
-// copied (2x), the result fails the check of the written file instead of being saved undecodable.
+// Codec data damaged so that no picture decodes, in a source changed after it was opened (a file that
+// arrives so is refused on opening). Re-encoded (4x), it is refused with the library's words, and the
+// process lives on (libswscale used to be handed the unknown pixel format and abort); copied (2x), the
+// result fails the check of the written file instead of being saved undecodable.
 TEST_F(RenderTest, DamagedCodecDataIsRefusedNotFatal) {
     const struct {
         double speed;
@@ -368,13 +369,57 @@ TEST_F(RenderTest, DamagedCodecDataIsRefusedNotFatal) {
         {2, "The exported video did not pass validation. The existing file was preserved."},
     };
     for (const auto& c : cases) {
+        const QString source = m_dir.filePath("source.mp4");
+        QFile::remove(source);
+        ASSERT_TRUE(QFile::copy(fixture("fps60.mp4"), source));
+        const auto edit = editOf(source, c.speed);
+        ASSERT_TRUE(QFile::remove(source));
+        ASSERT_TRUE(QFile::copy(fixture("damaged-sps.mp4"), source));
         VideoExporter exporter;
         const QString target = m_dir.filePath("damaged.mp4");
-        EXPECT_EQ(exportTo(exporter, editOf(fixture("damaged-sps.mp4"), c.speed), target, false).failure,
-                  c.failure)
-            << c.speed;
+        EXPECT_EQ(exportTo(exporter, edit, target, false).failure, c.failure) << c.speed;
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_TRUE(scratchFiles(m_dir.path()).isEmpty());
+    }
+}
+
+// Damage that shows only once the samples are read, which the libraries put in words about the
+// machine: a sample larger than the file ("Cannot allocate memory"), a sound frame cut short (-1,
+// "Operation not permitted") and a sound configuration no decoder implements ("Function not
+// implemented"). Each is named as the file's data.
+TEST_F(RenderTest, DamageFoundWhileSavingIsNamedAsTheFiles) {
+    for (const char* file : {"huge-sample.mp4", "bad-pce.mp4", "celp.mp4"}) {
+        VideoExporter exporter;
+        const QString target = m_dir.filePath("damaged.mp4");
+        EXPECT_EQ(exportTo(exporter, editOf(fixture(file), 2), target, false).failure,
+                  "media: Invalid data found when processing input")
+            << file;
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(scratchFiles(m_dir.path()).isEmpty());
+    }
+}
+
+// 4:2:2 10-bit H.264 keeps its own parameter sets in a QuickTime file only under 'avc1': copied under a
+// camera's AVC-Intra tag ('ai12'), or re-encoded at 720p60 (which the muxer tags 'ai1p'), it was written
+// without them, and no picture, or only the first, decoded.
+TEST_F(RenderTest, H264InAvcIntraFormatsIsWrittenAsAvc1) {
+    const struct {
+        const char* source;
+        double speed;
+        const char* name;
+        const char* frames;
+    } cases[] = {
+        {"ai12.mov", 2, "copied.mov", "25"},
+        {"ai12.mov", 2, "copied.mp4", "25"},
+        {"h264-422-720p60.mp4", 2.5, "reencoded.mov", "12"},
+    };
+    for (const auto& c : cases) {
+        const QString file = render(c.source, c.speed, true, c.name);
+        EXPECT_EQ(probeValue(file, "v", "codec_tag_string"), "avc1") << c.name;
+        const QByteArray frames = runTool(QStringLiteral(KIVARA_FFPROBE),
+                                          {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                           "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file});
+        EXPECT_EQ(frames.trimmed(), c.frames) << c.name;
     }
 }
 

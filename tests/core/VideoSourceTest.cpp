@@ -1,6 +1,13 @@
 #include "CoreTestSupport.h"
+#include "media/InputFile.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks) {
     const struct {
@@ -20,6 +27,10 @@ TEST(VideoSource, RefusesFilesInTheOrderOfItsChecks) {
         {"ttml.mp4", "This video contains captions or subtitles. This version cannot retime them safely."},
         {"webvtt.mp4", "This video contains captions or subtitles. This version cannot retime them safely."},
         {"zero-duration.mp4", "This video has no readable duration."},
+        // Its index is sound, but no picture decodes: refused before any export is tried.
+        {"ai12-1080.mov", "Could not prepare this video for editing."},
+        {"damaged-sps.mp4", "Could not prepare this video for editing."},
+        {"unknown-codec.mov", "Could not prepare this video for editing."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf([&] { loadSource(fixture(c.file)); }), QString(c.message)) << c.file;
@@ -38,6 +49,52 @@ TEST(VideoSource, BrokenFilesFailWithTheLibrarysMessage) {
     }
     const QString folder = failureOf([] { loadSource(QStringLiteral(KIVARA_FIXTURES_DIR "/dir.mp4")); });
     EXPECT_TRUE(folder.startsWith("media: ")) << folder.toStdString();
+}
+
+QStringList fixtureMovies() {
+    return QDir(QStringLiteral(KIVARA_FIXTURES_DIR))
+        .entryList({"*.mp4", "*.mov", "*.m4v", "*.MP4", "*.MOV"}, QDir::Files);
+}
+
+// The demuxer sizes its memory by what the file claims, and says "Cannot allocate memory" when a damaged
+// count asks too much: that is the file's fault, not the machine's. A real shortage keeps its words,
+// whatever sound file it meets.
+TEST(VideoSource, ATableThatClaimsTooMuchIsNamedAsDamage) {
+    EXPECT_EQ(failureOf([] { loadSource(fixture("huge-table.mp4")); }),
+              "media: Invalid data found when processing input");
+    const auto described = [](const QString& file) {
+        return media::readFailure(AVERROR(ENOMEM), fixture(file)).message();
+    };
+    EXPECT_EQ(described("huge-table.mp4"), "Invalid data found when processing input");
+    EXPECT_EQ(described("huge-sample.mp4"), "Invalid data found when processing input");
+    const QStringList damaged = {"huge-table.mp4", "huge-sample.mp4", "random.mp4", "truncated.mp4",
+                                 "protected-cut.mp4"};
+    for (const QString& file : fixtureMovies()) {
+        if (!damaged.contains(file)) {
+            EXPECT_EQ(described(file), "Cannot allocate memory") << file.toStdString();
+        }
+    }
+    EXPECT_EQ(media::readFailure(AVERROR(EACCES), fixture("huge-table.mp4")).message(), "Permission denied");
+}
+
+// Every fixture that is not meant to be refused opens, the first picture decoding included: one made
+// to fail half-way through its samples too, as opening decodes only the first picture.
+TEST(VideoSource, EveryOtherFixtureOpens) {
+    const QStringList refused = {
+        "protected.mp4",     "protected-two-video.mp4", "protected-cut.mp4",      "no-video.mp4",
+        "two-video.mp4",     "two-audio-subtitle.mp4",  "one-audio-subtitle.mp4", "ttml.mp4",
+        "webvtt.mp4",        "zero-duration.mp4",       "truncated.mp4",          "random.mp4",
+        "contradictory.mp4", "huge-table.mp4",          "damaged-sps.mp4",        "ai12-1080.mov",
+        "unknown-codec.mov",
+    };
+    const QStringList files = fixtureMovies();
+    ASSERT_GT(files.size(), 40);
+    ASSERT_TRUE(files.contains("cut-short.mp4"));
+    for (const QString& file : files) {
+        if (!refused.contains(file)) {
+            EXPECT_EQ(failureOf([&] { loadSource(fixture(file)); }), "(no error)") << file.toStdString();
+        }
+    }
 }
 
 TEST(VideoSource, LoadsWhatTheFileHolds) {

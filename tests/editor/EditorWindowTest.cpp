@@ -99,6 +99,7 @@ TEST(EditorWindow, RefusedFilesLeaveTheWindowEmptyWithTheReason) {
         {"two-video.mp4", "Choose a video with one video track. Multiview video is not supported yet."},
         {"two-audio-subtitle.mp4", "Videos with multiple audio tracks are not supported yet."},
         {"zero-duration.mp4", "This video has no readable duration."},
+        {"ai12-1080.mov", "Could not prepare this video for editing."},
         {"missing.mp4", "No such file or directory"},
     };
     EditorHarness h;

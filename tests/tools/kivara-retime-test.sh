@@ -37,6 +37,10 @@ message=$("$tool" "$fixtures/playable.mkv" "$work/x.mp4" 2>&1); status=$?
 check "a wrong input is refused with the core's sentence" \
   test "$status" = 1 -a "$message" = "Choose an MP4, MOV or M4V video."
 
+message=$("$tool" "$fixtures/ai12-1080.mov" "$work/undecodable.mov" 2>&1); status=$?
+check "a video that cannot be decoded is refused before anything is written" \
+  test "$status" = 1 -a "$message" = "Could not prepare this video for editing." -a ! -e "$work/undecodable.mov"
+
 message=$("$tool" --pitch sideways a.mp4 b.mp4 2>&1); status=$?
 check "a usage error exits 2" test "$status" = 2
 
