@@ -6,7 +6,7 @@
 #include "FinderActionInstaller.h"
 #include "StrelStyle.h"
 #include "SupportPanel.h"
-#include "UpdaterDialogs.h"
+#include "updater/UpdaterDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The updater against a real HTTP server on the loopback interface, with a key pair made here.
 
-#include "Updater.h"
+#include "updater/Updater.h"
 
-#include "Appcast.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
+#include "updater/Appcast.h"
 
 #include <QDateTime>
 #include <QDir>

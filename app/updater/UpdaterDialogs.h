@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Updater.h"
+#include "updater/Updater.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppError.h"
-#include "Appcast.h"
+#include "updater/Appcast.h"
 
 #include <QObject>
 #include <QPointer>

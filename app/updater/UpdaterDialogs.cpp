@@ -1,4 +1,4 @@
-#include "UpdaterDialogs.h"
+#include "updater/UpdaterDialogs.h"
 
 #include "editor/FileReveal.h"
 

@@ -1,7 +1,7 @@
-#include "Updater.h"
+#include "updater/Updater.h"
 
 #include "AppInfo.h"
-#include "UpdateSignature.h"
+#include "updater/UpdateSignature.h"
 
 #include <QDateTime>
 #include <QDir>
