@@ -294,9 +294,6 @@ void EditorWindow::open(const QList<QUrl>& urls) {
     disconnect(m_itemObserver);
     m_player->replaceCurrentItem(std::nullopt);
 
-    m_accessedURL = url;
-    m_isAccessing = false;
-
     m_source.reset();
     m_edit.reset();
     m_outputURL.reset();
