@@ -168,6 +168,60 @@ TEST(UpdaterDialogs, ReleaseNotesAreShownAsPlainText) {
     EXPECT_TRUE(visibleTopLevels<QProgressDialog>().isEmpty());
 }
 
+// An update never stands between the user and the editor: no window of the updater is modal, and
+// the texts that carry the feed's data are shown as written.
+TEST(UpdaterDialogs, NoWindowIsModalAndTextsArePlain) {
+    UpdaterDialogs dialogs(QStringLiteral("0.1.0"));
+    AppcastItem update;
+    update.displayVersion = QStringLiteral("<b>2</b>");
+    const auto expectNothingModal = [](const char* step) {
+        SCOPED_TRACE(step);
+        QTest::qWait(10);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()) {
+                EXPECT_EQ(widget->windowModality(), Qt::NonModal) << widget->metaObject()->className();
+            }
+        }
+    };
+    dialogs.askPermissionForAutomaticChecks([](bool) {});
+    expectNothingModal("automatic checks");
+    dialogs.showCheckingForUpdates([] {});
+    expectNothingModal("checking");
+    dialogs.showUpdateFound(update, [](bool) {});
+    expectNothingModal("update found");
+    dialogs.showDownloadStarted(1024, [] {});
+    expectNothingModal("downloading");
+    dialogs.showReadyToInstall(update, [](bool) {});
+    expectNothingModal("ready to install");
+    dialogs.showUpdaterError(QStringLiteral("<i>clip</i>.mp4 &lt; 1"));
+    dialogs.showNoUpdateFeed();
+    expectNothingModal("alerts");
+
+    QStringList informative;
+    for (QMessageBox* box : visibleTopLevels<QMessageBox>()) {
+        informative << box->informativeText();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+        box->close();
+    }
+    EXPECT_TRUE(informative.contains("This copy of Kivara was built without an update feed."));
+    EXPECT_TRUE(informative.contains("<i>clip</i>.mp4 &lt; 1"));
+    EXPECT_TRUE(informative.contains(
+        "Kivara <b>2</b> has been downloaded and verified. Kivara restarts to finish installing it."));
+
+    // Asking for the session's window brings it back when the user has put it away.
+    QDialog* session = dialogs.sessionWindow();
+    ASSERT_NE(session, nullptr);
+    session->hide();
+    dialogs.showUpdateInFocus();
+    EXPECT_TRUE(session->isVisible());
+    dialogs.dismissUpdateSession();
+}
+
 TEST(TerminationSignals, EachSignalArrivesOnTheEventLoopInsteadOfEndingTheProcess) {
     TerminationSignals handler;
     QSignalSpy received(&handler, &TerminationSignals::received);
