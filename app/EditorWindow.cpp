@@ -180,9 +180,8 @@ void EditorWindow::wireControls() {
         if (m_playButton->isEnabled())
             togglePlayback();
     };
-    // The window itself holds the focus until the user moves it: on opening, Qt would hand it to the
-    // first button, unseen, and Space would press "Donate & Support" instead of playing.
-    m_window->setFocus(Qt::OtherFocusReason);
+    // Space plays the preview rather than pressing "Donate & Support".
+    StrelStyle::holdFocus(m_window);
 }
 
 QMainWindow* EditorWindow::window() const {

@@ -112,6 +112,38 @@ TEST(SupportPanel, LaysOutTheAboutAndSupportCommandsInOrder) {
     EXPECT_TRUE(panel.addressLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
+// Return and Space, typed as the keyboard sends them, press nothing the user has not chosen: no
+// button is the dialog's default, and the focus stays on the panel until Tab moves it.
+TEST(SupportPanel, ReturnAndSpacePressNothingUntilTheUserMovesTheFocus) {
+    SupportPanel panel(QString::fromUtf8(AppInfo::name), QString::fromUtf8(AppInfo::version),
+                       QString::fromUtf8(AppInfo::supportAddress));
+    int pressed = 0;
+    for (StrelButton* button : panel.findChildren<StrelButton*>()) {
+        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+        QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    }
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(panel.windowHandle(), key);
+        }
+        EXPECT_EQ(pressed, 0);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), &panel);
+
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), panel.donateButton());
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(pressed, 1);
+        pressed = 0;
+        // Closing with Escape; the next showing starts afresh.
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+    }
+}
+
 TEST(SupportPanel, IsDarkWhateverTheDesktopTheme) {
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(QPalette(QColor(240, 240, 240)));
