@@ -233,6 +233,57 @@ TEST(AppShell, LaunchShowsTheWindowWithItsThreeMenus) {
     EXPECT_TRUE(shell.delegate->updater()->canCheckForUpdates());
 }
 
+// The menus' shortcuts, typed as the keyboard sends them, work from About & Support as from the
+// editor, and each fires once.
+TEST(AppShell, MenuShortcutsWorkFromEveryWindowAndFireOnce) {
+    Shell shell;
+    shell.openAndWait(fixture("plain.mp4"));
+    shell.delegate->showAboutSupport();
+    SupportPanel* panel = shell.delegate->supportPanel();
+    const auto fileDialogs = [&] {
+        QList<QFileDialog*> open;
+        for (QFileDialog* dialog : shell.window()->findChildren<QFileDialog*>()) {
+            if (dialog->isVisible()) {
+                open << dialog;
+            }
+        }
+        return open;
+    };
+    const auto typeInto = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        QTest::qWait(50);
+    };
+
+    for (QWidget* window : {static_cast<QWidget*>(panel), static_cast<QWidget*>(shell.window())}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        for (const auto& [key, mode] :
+             {std::pair(Qt::Key_O, QFileDialog::AcceptOpen), std::pair(Qt::Key_S, QFileDialog::AcceptSave)}) {
+            typeInto(window, key, Qt::ControlModifier);
+            const QList<QFileDialog*> open = fileDialogs();
+            ASSERT_EQ(open.size(), 1);
+            EXPECT_EQ(open.front()->acceptMode(), mode);
+            open.front()->reject();
+            QTest::qWait(20);
+        }
+    }
+
+    // Copy reaches the panel's selectable address.
+    QGuiApplication::clipboard()->setText("something else");
+    QTest::mouseClick(panel->addressLabel(), Qt::LeftButton);
+    typeInto(panel, Qt::Key_A, Qt::ControlModifier);
+    typeInto(panel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(AppInfo::supportAddress));
+
+    // Hide, then Close: the panel goes, the editor is minimised.
+    typeInto(panel, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.window()->isMinimized(); }, 2000));
+    typeInto(panel, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    EXPECT_TRUE(takeAlerts().isEmpty());
+}
+
 TEST(AppShell, AFileOpenedBeforeLaunchMakesTheOneEditorThatLaunchReuses) {
     Shell shell(false);
     shell.delegate->openUrls({QUrl::fromLocalFile(fixture("plain.mp4"))});
