@@ -370,6 +370,23 @@ TEST(EditorWindow, SavesANewFile) {
     EXPECT_TRUE(h.hidden("revealButton"));
 }
 
+// A file name is shown as written, markup and entities included, in the name and status lines.
+TEST(EditorWindow, FileNamesReadAsWritten) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4", "<b>clip &lt; 2.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    EXPECT_EQ(h.text("nameLabel"), "<b>clip &lt; 2.mp4");
+    h.saveTo(dir.filePath("<i>copy &amp;.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 30000));
+    EXPECT_EQ(h.text("status"), "Saved <i>copy &amp;.mp4");
+    // The player's own time labels show only times.
+    const QWidget* player = h.control("playerView");
+    for (QLabel* label : h.editor->window()->findChildren<QLabel*>())
+        if (!player->isAncestorOf(label))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
 TEST(EditorWindow, SavingOverTheOpenedFileReloadsItAtNormalSpeed) {
     QTemporaryDir dir;
     const QString source = copyOf(dir, "plain.mp4");
