@@ -260,9 +260,12 @@ void EditorWindow::chooseVideo() {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({QStringLiteral("Videos (*.mp4 *.mov *.m4v)"),
-                            QStringLiteral("MPEG-4 Movie (*.mp4)"), QStringLiteral("QuickTime Movie (*.mov)"),
-                            QStringLiteral("MPEG-4 Video (*.m4v)")});
+    // The filters' patterns are long (every case of each extension); the dialog shows their names.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters({nameFilter(QStringLiteral("Videos"), {"mp4", "mov", "m4v"}),
+                            nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"}),
+                            nameFilter(QStringLiteral("QuickTime Movie"), {"mov"}),
+                            nameFilter(QStringLiteral("MPEG-4 Video"), {"m4v"})});
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog] {
         const QList<QUrl> chosen = dialog->selectedUrls();
@@ -512,8 +515,8 @@ void EditorWindow::save() {
     const std::shared_ptr<const EditedVideo> edit = m_edit;
     const QString proposal = proposedFileName(m_source->url(), edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
-    const QString mp4Filter = QStringLiteral("MPEG-4 Movie (*.mp4)");
-    const QString movFilter = QStringLiteral("QuickTime Movie (*.mov)");
+    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
+    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
 
     auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -521,13 +524,17 @@ void EditorWindow::save() {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters({mp4Filter, movFilter});
     dialog->setDirectory(QFileInfo(m_source->url().toLocalFile()).absolutePath());
     dialog->selectNameFilter(mov ? movFilter : mp4Filter);
     dialog->setDefaultSuffix(mov ? QStringLiteral("mov") : QStringLiteral("mp4"));
     dialog->selectFile(proposal);
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, movFilter](const QString& filter) {
-        dialog->setDefaultSuffix(filter == movFilter ? QStringLiteral("mov") : QStringLiteral("mp4"));
+    // Qt's own dialog reports the filter by the name it shows, the desktop's by the whole filter.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        const bool movie = filter.startsWith(QLatin1String("QuickTime Movie"));
+        dialog->setDefaultSuffix(movie ? QStringLiteral("mov") : QStringLiteral("mp4"));
     });
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog, edit] {
