@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -87,6 +88,28 @@ bool sameFile(const QUrl& a, const QUrl& b) {
         return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
     };
     return resolved(a) == resolved(b);
+}
+
+const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
+
+// The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
+// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
+// ours, so the status line says it while that dialog is open.
+void showSaveMessage(QFileDialog* dialog, QLabel* status) {
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        auto* line = new QLabel(saveMessage, dialog);
+        line->setObjectName(QStringLiteral("saveMessage"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    const QString before = status->text();
+    status->setText(saveMessage);
+    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
+        if (status->text() == saveMessage)
+            status->setText(before);
+    });
 }
 
 QStringList presetLabels() {
@@ -543,6 +566,8 @@ void EditorWindow::save() {
             self->beginExport(edit, chosen.front());
     });
     dialog->open();
+    // After opening: only then is it settled whether the desktop's dialog shows.
+    showSaveMessage(dialog, m_status);
 }
 
 void EditorWindow::beginExport(std::shared_ptr<const EditedVideo> edit, QUrl destination) {

@@ -335,6 +335,10 @@ TEST(EditorWindow, SavesANewFile) {
     // The list shows the filters' names only.
     EXPECT_EQ(dialog->selectedNameFilter(), "QuickTime Movie");
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
+    auto* message = dialog->findChild<QLabel*>("saveMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), "Save a new copy, or choose the original file to replace it.");
     const QString saved = dir.filePath("Holiday — 2×.mov");
     EXPECT_EQ(dialog->selectedFiles().value(0), saved);
 
@@ -645,4 +649,20 @@ TEST(EditorWindow, AFullOrReadOnlyFolderLosesNothing) {
     EXPECT_EQ(h.text("status"), "Export failed: Read-only file system");
     expectUsable(h, readyWithAudio);
     EXPECT_TRUE(QFile::exists(source));
+}
+
+// The desktop's own dialog, under the GTK platform theme (run by the editor.gtk_dialogs entry): it
+// has no place for the save message, so the status line holds it while the dialog is open.
+TEST(NativeDialogs, TheSaveMessageShowsInTheStatusLine) {
+    QTemporaryDir dir;
+    EditorHarness h;
+    h.openAndWait(copyOf(dir, "plain.mp4", "IMG_0001.MOV"));
+    const QString before = h.text("status");
+    h.editor->save();
+    QFileDialog* dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->layout(), nullptr) << "Qt's own dialog showed, not the desktop's";
+    EXPECT_EQ(h.text("status"), "Save a new copy, or choose the original file to replace it.");
+    dialog->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.text("status") == before; }, 2000));
 }
