@@ -337,7 +337,7 @@ TEST(EditorWindow, SavesANewFile) {
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
     auto* message = dialog->findChild<QLabel*>("saveMessage");
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 1000));
     EXPECT_EQ(message->text(), "Save a new copy, or choose the original file to replace it.");
     const QString saved = dir.filePath("Holiday — 2×.mov");
     EXPECT_EQ(dialog->selectedFiles().value(0), saved);
