@@ -6,7 +6,7 @@
 #include "FinderActionInstaller.h"
 #include "StrelStyle.h"
 #include "SupportPanel.h"
-#include "UpdaterDialogs.h"
+#include "updater/UpdaterDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,8 @@ namespace {
 const QString exportRunning = QStringLiteral("An export is still running");
 
 // The Edit menu's commands go to whatever has the keyboard focus, when it has that slot (line
-// edits, text views, the file dialogs' fields); elsewhere they do nothing.
+// edits, text views, the file dialogs' fields). Elsewhere they are disabled, so that their keys
+// reach the focused control's own handling (a selectable label copies its selection).
 bool focusHas(const char* slot) {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr && focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0;
@@ -124,19 +125,17 @@ void AppDelegate::makeMenu() {
     add(application, QStringLiteral("Check for Updates…"), {}, &AppDelegate::checkForUpdates);
     application->addSeparator();
     add(application, QStringLiteral("Hide Kivara"), QKeySequence(Qt::CTRL | Qt::Key_H), &AppDelegate::hide);
-    QAction* quit = add(application, QStringLiteral("Quit Kivara"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                        &AppDelegate::terminate);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
+    add(application, QStringLiteral("Quit Kivara"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+        &AppDelegate::terminate);
 
     // The editor's own actions, so that each shortcut has one owner.
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
     file->addAction(m_editor->openAction());
     file->addAction(m_editor->saveAction());
-    QAction* close = add(file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+    add(file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
         QWidget* window = QApplication::activeWindow();
         (window != nullptr ? window : m_editor->window())->close();
     });
-    close->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
     struct Command {
@@ -164,6 +163,15 @@ void AppDelegate::makeMenu() {
     connect(edit, &QMenu::aboutToShow, this, validate);
     connect(qApp, &QApplication::focusChanged, edit, validate);
     validate();
+
+    // The menu bar sits in the editor's window, but its shortcuts work from every window of
+    // Kivara (About & Support, the update windows), each action firing once. A window-modal dialog
+    // on the editor, and an alert over the application, still hold them off.
+    for (QAction* menu : menuBar->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            item->setShortcutContext(Qt::ApplicationShortcut);
+        }
+    }
 
     m_editor->window()->setMenuBar(menuBar);
     m_mainMenu = menuBar;

@@ -2,7 +2,7 @@
 
 #include "Player.h"
 #include "SingleInstance.h"
-#include "Updater.h"
+#include "updater/Updater.h"
 
 #include <QByteArray>
 #include <QList>

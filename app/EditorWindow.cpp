@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -87,6 +88,28 @@ bool sameFile(const QUrl& a, const QUrl& b) {
         return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
     };
     return resolved(a) == resolved(b);
+}
+
+const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
+
+// The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
+// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
+// ours, so the status line says it while that dialog is open.
+void showSaveMessage(QFileDialog* dialog, QLabel* status) {
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        auto* line = new QLabel(saveMessage, dialog);
+        line->setObjectName(QStringLiteral("saveMessage"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    const QString before = status->text();
+    status->setText(saveMessage);
+    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
+        if (status->text() == saveMessage)
+            status->setText(before);
+    });
 }
 
 QStringList presetLabels() {
@@ -180,9 +203,8 @@ void EditorWindow::wireControls() {
         if (m_playButton->isEnabled())
             togglePlayback();
     };
-    // The window itself holds the focus until the user moves it: on opening, Qt would hand it to the
-    // first button, unseen, and Space would press "Donate & Support" instead of playing.
-    m_window->setFocus(Qt::OtherFocusReason);
+    // Space plays the preview rather than pressing "Donate & Support".
+    StrelStyle::holdFocus(m_window);
 }
 
 QMainWindow* EditorWindow::window() const {
@@ -261,9 +283,12 @@ void EditorWindow::chooseVideo() {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({QStringLiteral("Videos (*.mp4 *.mov *.m4v)"),
-                            QStringLiteral("MPEG-4 Movie (*.mp4)"), QStringLiteral("QuickTime Movie (*.mov)"),
-                            QStringLiteral("MPEG-4 Video (*.m4v)")});
+    // The filters' patterns are long (every case of each extension); the dialog shows their names.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters({nameFilter(QStringLiteral("Videos"), {"mp4", "mov", "m4v"}),
+                            nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"}),
+                            nameFilter(QStringLiteral("QuickTime Movie"), {"mov"}),
+                            nameFilter(QStringLiteral("MPEG-4 Video"), {"m4v"})});
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog] {
         const QList<QUrl> chosen = dialog->selectedUrls();
@@ -293,9 +318,6 @@ void EditorWindow::open(const QList<QUrl>& urls) {
     m_player->pause();
     disconnect(m_itemObserver);
     m_player->replaceCurrentItem(std::nullopt);
-
-    m_accessedURL = url;
-    m_isAccessing = false;
 
     m_source.reset();
     m_edit.reset();
@@ -516,8 +538,8 @@ void EditorWindow::save() {
     const std::shared_ptr<const EditedVideo> edit = m_edit;
     const QString proposal = proposedFileName(m_source->url(), edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
-    const QString mp4Filter = QStringLiteral("MPEG-4 Movie (*.mp4)");
-    const QString movFilter = QStringLiteral("QuickTime Movie (*.mov)");
+    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
+    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
 
     auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -525,13 +547,17 @@ void EditorWindow::save() {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters({mp4Filter, movFilter});
     dialog->setDirectory(QFileInfo(m_source->url().toLocalFile()).absolutePath());
     dialog->selectNameFilter(mov ? movFilter : mp4Filter);
     dialog->setDefaultSuffix(mov ? QStringLiteral("mov") : QStringLiteral("mp4"));
     dialog->selectFile(proposal);
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, movFilter](const QString& filter) {
-        dialog->setDefaultSuffix(filter == movFilter ? QStringLiteral("mov") : QStringLiteral("mp4"));
+    // Qt's own dialog reports the filter by the name it shows, the desktop's by the whole filter.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        const bool movie = filter.startsWith(QLatin1String("QuickTime Movie"));
+        dialog->setDefaultSuffix(movie ? QStringLiteral("mov") : QStringLiteral("mp4"));
     });
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog, edit] {
@@ -540,6 +566,8 @@ void EditorWindow::save() {
             self->beginExport(edit, chosen.front());
     });
     dialog->open();
+    // After opening: only then is it settled whether the desktop's dialog shows.
+    showSaveMessage(dialog, m_status);
 }
 
 void EditorWindow::beginExport(std::shared_ptr<const EditedVideo> edit, QUrl destination) {

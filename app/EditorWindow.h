@@ -153,10 +153,6 @@ private:
     bool m_isPreviewPending = false;
     bool m_isExporting = false;
     std::optional<QUrl> m_outputURL;
-    // No sandbox on Linux: access is never granted, so there is never anything to give back; the
-    // bookkeeping stays so the flow reads the same everywhere.
-    std::optional<QUrl> m_accessedURL;
-    bool m_isAccessing = false;
     QMetaObject::Connection m_itemObserver;
     QMetaObject::Connection m_rateObserver;
     bool m_resumePreviewPlayback = false;

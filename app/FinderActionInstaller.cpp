@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -25,9 +26,10 @@ const QString FinderActionError::foreignAction =
 const QString FinderActionError::unreadableAction = u"The file manager action could not be read."_s;
 const QString FinderActionError::missingAction = u"The bundled file manager action is missing."_s;
 
-FinderActionError::FinderActionError(QString message)
+FinderActionError::FinderActionError(QString message, QStringList installedPaths)
     : m_message(std::move(message))
-    , m_utf8(m_message.toStdString()) {}
+    , m_utf8(m_message.toStdString())
+    , m_installedPaths(std::move(installedPaths)) {}
 
 FinderActionError FinderActionError::fromErrno(int errnum) {
     return FinderActionError(QString::fromStdString(std::generic_category().message(errnum)));
@@ -125,17 +127,35 @@ QByteArray readExisting(const QString& path) {
     }
 }
 
-// Refuses a destination that holds anything but our own copy. Nothing is written.
-void checkDestination(const QString& destination, const FileManagerAction& action,
-                      const QByteArray& templateText) {
+struct Prepared {
+    const FileManagerAction& action;
+    QByteArray text; // the new copy
+    QString destination;
+    // Our own copy found at the destination, with its mode: what taking the install back restores.
+    std::optional<QByteArray> previous;
+    mode_t previousMode = 0;
+};
+
+// Reads the template, renders the new copy and looks at the destination: anything there but our
+// own copy is refused. Nothing is written.
+Prepared prepare(const FileManagerAction& action, const QString& templatePath, const QString& appPath,
+                 const QString& dataHome) {
+    const QByteArray templateText = readTemplate(templatePath);
+    Prepared prepared{action,
+                      FinderActionInstaller::render(action, templateText,
+                                                    FinderActionInstaller::shellCommand(appPath), true),
+                      dataHome + u'/' + action.relativePath, std::nullopt};
     struct stat info {};
-    if (::lstat(path8(destination).constData(), &info) != 0) {
+    if (::lstat(path8(prepared.destination).constData(), &info) != 0) {
         if (errno == ENOENT)
-            return;
+            return prepared;
         throwErrno();
     }
-    if (!S_ISREG(info.st_mode) || !FinderActionInstaller::isOwned(destination, action, templateText))
+    if (!S_ISREG(info.st_mode) || !FinderActionInstaller::isOwned(prepared.destination, action, templateText))
         throw FinderActionError(FinderActionError::foreignAction);
+    prepared.previous = readExisting(prepared.destination);
+    prepared.previousMode = info.st_mode & 07777;
+    return prepared;
 }
 
 // Creates `path` and its missing parents. Existing folders, or links to them, are fine.
@@ -189,49 +209,101 @@ void syncFolder(const QString& path) {
     }
 }
 
-// Removes the staging folder on every way out of an install.
-struct Staging {
-    QString path;
-    ~Staging() { QDir(path).removeRecursively(); }
+// A hidden folder beside a destination, made by this install and removed with everything in it
+// on every way out. The object exists only once the folder has been created, so a folder of the
+// same name that was there already is never touched.
+class StagingFolder {
+public:
+    explicit StagingFolder(const QString& beside)
+        : m_path(beside + "/.kivara-"_L1 + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        if (::mkdir(path8(m_path).constData(), 0700) != 0)
+            throwErrno();
+    }
+    ~StagingFolder() { QDir(m_path).removeRecursively(); }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
-// Builds the new copy beside the destination and renames it into place. rename() replaces the
-// previous copy in one step, so it stays in place until the new one is complete, and stays if
-// the move fails.
-QString place(const QString& destination, const QByteArray& text, bool executable,
-              FinderActionInstaller::MoveFunction finalMove) {
-    const QFileInfo info(destination);
+// One action's new copy, built complete beside its destination, with a copy of the previous one
+// (when there is one) to put back should the install be taken back.
+struct Staged {
+    const Prepared* prepared;
+    std::unique_ptr<StagingFolder> folder;
+    QString copy;
+    QString previous;
+};
+
+Staged stage(const Prepared& prepared) {
+    const QFileInfo info(prepared.destination);
     makeFolders(info.path());
-    const Staging staging{info.path() + "/.kivara-"_L1 + QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    if (::mkdir(path8(staging.path).constData(), 0700) != 0)
-        throwErrno();
-    const QString staged = staging.path + u'/' + info.fileName();
-    writeNewFile(staged, text, executable ? 0755 : 0644);
-    if (finalMove(path8(staged).constData(), path8(destination).constData()) != 0)
-        throwErrno();
-    syncFolder(info.path());
-    return destination;
+    Staged staged{&prepared, std::make_unique<StagingFolder>(info.path()), {}, {}};
+    staged.copy = staged.folder->path() + u'/' + info.fileName();
+    writeNewFile(staged.copy, prepared.text, prepared.action.executable ? 0755 : 0644);
+    if (prepared.previous) {
+        staged.previous = staged.folder->path() + "/previous"_L1;
+        writeNewFile(staged.previous, *prepared.previous, prepared.previousMode);
+    }
+    return staged;
 }
 
-struct Prepared {
-    const FileManagerAction& action;
-    QString templatePath;
-    QByteArray templateText;
-    QString destination;
-};
-
-Prepared prepare(const FileManagerAction& action, const QString& templatePath, const QString& dataHome) {
-    Prepared prepared{action, templatePath, readTemplate(templatePath),
-                      dataHome + u'/' + action.relativePath};
-    checkDestination(prepared.destination, action, prepared.templateText);
-    return prepared;
+// "Files", "Files and Dolphin": the file managers of the actions at `paths`.
+QString fileManagersAt(const std::vector<Staged>& staged, const QStringList& paths) {
+    QStringList names;
+    for (const Staged& each : staged) {
+        if (paths.contains(each.prepared->destination))
+            names << each.prepared->action.fileManager;
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(", "_L1) + " and "_L1 + last;
 }
 
-QString installPrepared(const Prepared& prepared, const QString& appPath,
-                        FinderActionInstaller::MoveFunction finalMove) {
-    const QByteArray text = FinderActionInstaller::render(prepared.action, prepared.templateText,
-                                                          FinderActionInstaller::shellCommand(appPath), true);
-    return place(prepared.destination, text, prepared.action.executable, finalMove ? finalMove : ::rename);
+// Takes back the first `count` moves, the last first: each previous copy returns to its place, and
+// a place that had none is emptied. Returns the destinations that keep the new copy.
+QStringList takeBack(const std::vector<Staged>& staged, size_t count,
+                     FinderActionInstaller::MoveFunction move) {
+    QStringList kept;
+    for (size_t i = count; i-- > 0;) {
+        const Staged& each = staged[i];
+        const QByteArray destination = path8(each.prepared->destination);
+        const bool undone = each.previous.isEmpty()
+                                ? ::unlink(destination.constData()) == 0
+                                : move(path8(each.previous).constData(), destination.constData()) == 0;
+        if (undone)
+            syncFolder(QFileInfo(each.prepared->destination).path());
+        else
+            kept.prepend(each.prepared->destination);
+    }
+    return kept;
+}
+
+// Builds every new copy, then renames each onto its destination. rename() replaces a previous copy
+// in one step, so it stays in place until the new one is complete, and stays if the move fails.
+QStringList installPrepared(const std::vector<Prepared>& prepared, FinderActionInstaller::MoveFunction move) {
+    std::vector<Staged> staged;
+    for (const Prepared& each : prepared)
+        staged.push_back(stage(each));
+    QStringList installed;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const QString& destination = staged[i].prepared->destination;
+        if (move(path8(staged[i].copy).constData(), path8(destination).constData()) != 0) {
+            const int error = errno;
+            const QStringList kept = takeBack(staged, i, move);
+            const QString reason = FinderActionError::fromErrno(error).message();
+            if (kept.isEmpty())
+                throw FinderActionError(reason);
+            throw FinderActionError(reason + ". The action was installed for "_L1 +
+                                        fileManagersAt(staged, kept) + " only."_L1,
+                                    kept);
+        }
+        syncFolder(QFileInfo(destination).path());
+        installed << destination;
+    }
+    return installed;
 }
 
 } // namespace
@@ -363,31 +435,30 @@ bool FinderActionInstaller::isOwned(const QString& existing, const FileManagerAc
 }
 
 QString FinderActionInstaller::install(const FileManagerAction& action, const QString& templatePath,
-                                       const QString& appPath, const QString& dataHome,
-                                       MoveFunction finalMove) {
-    return installPrepared(prepare(action, templatePath, dataHome), appPath, finalMove);
+                                       const QString& appPath, const QString& dataHome, MoveFunction move) {
+    std::vector<Prepared> prepared;
+    prepared.push_back(prepare(action, templatePath, appPath, dataHome));
+    return installPrepared(prepared, move ? move : ::rename).front();
 }
 
 QStringList FinderActionInstaller::installAll(const QString& templateDir, const QString& appPath,
-                                              const QString& dataHome) {
+                                              const QString& dataHome, MoveFunction move) {
     std::vector<Prepared> prepared;
     for (const FileManagerAction& action : actions())
-        prepared.push_back(prepare(action, templateDir + u'/' + action.templateName, dataHome));
-    QStringList installed;
-    for (const Prepared& each : prepared)
-        installed << installPrepared(each, appPath, nullptr);
-    return installed;
+        prepared.push_back(prepare(action, templateDir + u'/' + action.templateName, appPath, dataHome));
+    return installPrepared(prepared, move ? move : ::rename);
 }
 
 FinderActionInstaller::Outcome FinderActionInstaller::setUp(const QString& templateDir,
-                                                            const QString& appPath, const QString& dataHome) {
+                                                            const QString& appPath, const QString& dataHome,
+                                                            MoveFunction move) {
     Outcome outcome;
     try {
         for (const FileManagerAction& action : actions()) {
             if (!QFileInfo::exists(templateDir + u'/' + action.templateName))
                 throw FinderActionError(FinderActionError::missingAction);
         }
-        outcome.installedPaths = installAll(templateDir, appPath, dataHome);
+        outcome.installedPaths = installAll(templateDir, appPath, dataHome, move);
         outcome.installed = true;
         outcome.title = u"File manager action installed"_s;
         outcome.informativeText =
@@ -396,6 +467,7 @@ FinderActionInstaller::Outcome FinderActionInstaller::setUp(const QString& templ
     } catch (const FinderActionError& error) {
         outcome.title = u"File manager action could not be installed"_s;
         outcome.informativeText = error.message();
+        outcome.installedPaths = error.installedPaths();
     }
     return outcome;
 }

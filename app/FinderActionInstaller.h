@@ -11,11 +11,14 @@
 // own refusals use the fixed messages below; file-system failures carry the system's own message.
 class FinderActionError : public std::exception {
 public:
-    explicit FinderActionError(QString message);
+    explicit FinderActionError(QString message, QStringList installedPaths = {});
     static FinderActionError fromErrno(int errnum);
 
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
+    // The actions this failed install could not take back, which stay installed (the message
+    // names their file managers). Empty when the failure changed nothing.
+    const QStringList& installedPaths() const noexcept { return m_installedPaths; }
 
     // An item of the action's name exists that is not ours, or is a symbolic link.
     static const QString foreignAction;
@@ -27,6 +30,7 @@ public:
 private:
     QString m_message;
     std::string m_utf8;
+    QStringList m_installedPaths;
 };
 
 // One file manager's form of the "Vuvido Ravov Aderu" action: a file made from a template, in
@@ -52,7 +56,9 @@ struct FileManagerAction {
 // Installs the action for Files (Nautilus), Dolphin and Nemo into the user's data folder. It
 // refuses to replace an item of the same name that it did not make, builds each new copy in a
 // hidden staging folder beside its destination, and renames it into place, so the previous copy
-// stays until the new one has replaced it. It keeps no state; call it on one thread at a time.
+// stays until the new one has replaced it. The three are installed together or not at all: when
+// one cannot be moved into place, those already moved are taken back. It keeps no state; call it
+// on one thread at a time.
 class FinderActionInstaller {
 public:
     FinderActionInstaller() = delete;
@@ -62,10 +68,13 @@ public:
         bool installed = false;
         QString title;
         QString informativeText;
-        QStringList installedPaths; // in the order of actions()
+        // In the order of actions(): every action after a successful install; after a failed one,
+        // those that could not be taken back.
+        QStringList installedPaths;
     };
 
-    // The final move of a staged copy onto its destination; tests pass one that fails.
+    // Every rename the installer makes (a staged copy into place, a previous copy back into it), as
+    // rename(2); tests pass one that fails.
     using MoveFunction = int (*)(const char* from, const char* to);
 
     static const std::vector<FileManagerAction>& actions();
@@ -98,13 +107,17 @@ public:
     // Installs one action and returns its path. Throws FinderActionError; on any failure the
     // previous copy is left as it was and no staging folder remains.
     static QString install(const FileManagerAction& action, const QString& templatePath,
-                           const QString& appPath, const QString& dataHome, MoveFunction finalMove = nullptr);
+                           const QString& appPath, const QString& dataHome, MoveFunction move = nullptr);
     // Installs every action from `templateDir`. All templates are read and every destination
-    // checked before anything is written, so a refusal changes nothing.
-    static QStringList installAll(const QString& templateDir, const QString& appPath,
-                                  const QString& dataHome);
+    // checked before anything is written, so a refusal changes nothing; every new copy is staged
+    // before the first is moved into place. When a move fails, the actions already moved are taken
+    // back, each previous copy returning to its place; an action that cannot be taken back stays
+    // installed and the error names it. No staging folder remains.
+    static QStringList installAll(const QString& templateDir, const QString& appPath, const QString& dataHome,
+                                  MoveFunction move = nullptr);
 
     // The setup command without its alert.
-    static Outcome setUp(const QString& templateDir, const QString& appPath, const QString& dataHome);
+    static Outcome setUp(const QString& templateDir, const QString& appPath, const QString& dataHome,
+                         MoveFunction move = nullptr);
     static Outcome setUp();
 };

@@ -160,6 +160,10 @@ void StrelStyle::style(QPushButton* button, std::optional<QString> symbol, bool 
     button->setFixedHeight(buttonHeight);
 }
 
+void StrelStyle::holdFocus(QWidget* window) {
+    window->setFocus(Qt::OtherFocusReason);
+}
+
 QIcon StrelStyle::symbol(const QString& name) {
     static const bool registered = [] {
         registerIconResources();
@@ -221,6 +225,9 @@ StrelButton::StrelButton(const QString& title, QWidget* parent)
     : QPushButton(title, parent) {
     installAccessibility();
     setFocusPolicy(Qt::TabFocus);
+    // A dialog would otherwise make its first button the default, pressed by Return wherever the
+    // focus is.
+    setAutoDefault(false);
 }
 
 void StrelButton::setPrimary(bool primary) {

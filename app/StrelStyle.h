@@ -31,6 +31,11 @@ inline constexpr QColor secondary{166, 173, 184};
 // height of 40.
 void style(QPushButton* button, std::optional<QString> symbol, bool primary);
 
+// Gives the keyboard focus to `window` itself until the user moves it (Tab, a click, a shortcut).
+// Left alone, Qt hands it unseen to the first button as the window opens, and Space would press
+// that button. Call before the window is shown, or as it is shown.
+void holdFocus(QWidget* window);
+
 // The bundled icon standing in for a symbol name such as "folder" or "play.fill"; a null icon
 // for a name that has none. The icons are single-colour templates: draw them tinted.
 QIcon symbol(const QString& name);
@@ -53,7 +58,8 @@ void applyAppearance(QApplication& application);
 // Qt hands to the first button when a window opens shows no ring until the user moves it.
 //
 // The title is drawn exactly as given: an ampersand is a character, not a mnemonic marker, so
-// "Donate & Support" gets no Alt+Space shortcut.
+// "Donate & Support" gets no Alt+Space shortcut. In a dialog it is never the default button: Return
+// presses only a button the user has chosen.
 class StrelButton : public QPushButton {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -139,4 +140,12 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void SupportPanel::showEvent(QShowEvent* event) {
+    // A new showing, not the window system's (un-minimising).
+    if (!event->spontaneous()) {
+        StrelStyle::holdFocus(this);
+    }
+    QDialog::showEvent(event);
 }

@@ -9,7 +9,8 @@ class StrelButton;
 // The About & Support panel: name and version, the donation and support commands, the update
 // check and the file-manager action setup, in one fixed 550 × 550 dark panel. It only lays the
 // controls out; the owner connects each button to its action. Closing hides it: the owner keeps it
-// and shows it again. GUI thread.
+// and shows it again. Each showing starts with the focus on the panel itself, so Return and Space
+// press nothing the user has not chosen. GUI thread.
 class SupportPanel : public QDialog {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
     StrelButton* finderActionButton() const { return m_finderAction; }
     StrelButton* closeButton() const { return m_close; }
     QLabel* addressLabel() const { return m_address; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     StrelButton* m_donate = nullptr;

@@ -44,9 +44,12 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// Every label is plain text: the name and status lines show file names, which may hold "<b>" or
+// "&lt;" and must read as written.
 QLabel* label(const QString& text, const char* name, QWidget* parent) {
     auto* result = new QLabel(text, parent);
     result->setObjectName(QLatin1String(name));
+    result->setTextFormat(Qt::PlainText);
     return result;
 }
 
@@ -128,6 +131,7 @@ void EditorFrame::keyPressEvent(QKeyEvent* event) {
 
 MiddleElidedLabel::MiddleElidedLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -228,9 +232,9 @@ EditorControls buildEditorWindow(const QStringList& presetLabels) {
     c.slider->setAccessibleDescription(
         QStringLiteral("0.25 times to 4 times speed; center is normal speed."));
     auto* sliderRow = row();
-    sliderRow->addWidget(new QLabel(QStringLiteral("0.25\u00D7"), window));
+    sliderRow->addWidget(label(QStringLiteral("0.25\u00D7"), "slowestLabel", window));
     sliderRow->addWidget(c.slider, 1);
-    sliderRow->addWidget(new QLabel(QStringLiteral("4\u00D7"), window));
+    sliderRow->addWidget(label(QStringLiteral("4\u00D7"), "fastestLabel", window));
     root->addLayout(sliderRow);
 
     // No target here: the editor connects the presets' action when it wires its controls.

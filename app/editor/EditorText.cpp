@@ -41,3 +41,17 @@ QString savingText(double fraction) {
     const double percent = std::isfinite(fraction) ? std::trunc(fraction * 100) : 0;
     return QStringLiteral("Saving\u2026 ") + QString::number(static_cast<int>(percent)) + QLatin1Char('%');
 }
+
+QString nameFilter(const QString& name, const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    for (const QString& extension : extensions) {
+        QString anyCase = QStringLiteral("*.");
+        for (const QChar c : extension)
+            anyCase +=
+                c.isLetter() ? QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']') : QString(c);
+        patterns << anyCase;
+    }
+    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}

@@ -6,6 +6,7 @@
 #include "Speed.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // "1:15.3" under an hour (minutes, seconds, tenths), "1:00:00" from an hour on. Negative and
@@ -24,3 +25,9 @@ QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch);
 
 // "Saving… 42%": the fraction as a whole percentage, truncated toward zero.
 QString savingText(double fraction);
+
+// A file dialog's name filter for `extensions` (lower case, without the dot) that every case of
+// them passes: "Videos (*.mp4 *.mov *.[mM][pP]4 *.[mM][oO][vV])". The desktop's own dialog may
+// compare names case-sensitively (GTK does), so a phone's IMG_0001.MOV needs the classes; the
+// plain patterns come first, as Qt's own save dialog puts the first one's extension on the name.
+QString nameFilter(const QString& name, const QStringList& extensions);

@@ -4,6 +4,7 @@
 
 #include "AppInfo.h"
 #include "DesktopTestSupport.h"
+#include "FileSystemFaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +201,25 @@ TEST_P(InstallerTest, aFailedFinalMoveKeepsThePreviousCopy) {
     expectNoStaging();
 }
 
+// A name clash with the staging folder fails the install and leaves the other program's folder.
+TEST_P(InstallerTest, aStagingNameThatIsTakenIsLeftToItsOwner) {
+    putAtDestination(rendered("/usr/local/bin/kivara"));
+    const FileState before = stateOf(destination());
+    {
+        const FileSystemFaults taken("hidden-folder-taken");
+        try {
+            install();
+            ADD_FAILURE() << "installed without a staging folder of its own";
+        } catch (const FinderActionError& error) {
+            EXPECT_EQ(error.message(), FinderActionError::fromErrno(EEXIST).message());
+        }
+    }
+    EXPECT_EQ(stateOf(destination()), before);
+    const QStringList hidden =
+        QDir(QFileInfo(destination()).path()).entryList({".kivara-*"}, QDir::Dirs | QDir::Hidden);
+    EXPECT_EQ(hidden.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFileManager, InstallerTest, ::testing::Values(0, 1, 2), [](const auto& info) {
     return FinderActionInstaller::actions().at(info.param).fileManager.toStdString();
 });
@@ -273,6 +295,87 @@ TEST_F(SetUpCommandTest, oneForeignActionStopsTheSetUpBeforeAnythingIsWritten) {
     EXPECT_FALSE(QFileInfo::exists(m_dataHome + "/nautilus"_L1));
     EXPECT_FALSE(QFileInfo::exists(m_dataHome + "/kio"_L1));
     EXPECT_EQ(readBytes(nemo), "[Nemo Action]\nName=Vuvido Ravov Aderu\nExec=vlc %F\n");
+}
+
+// The installer's renames, failing at the calls named in `failing` (counted from 1).
+struct FailingMoves {
+    static inline int calls = 0;
+    static inline std::vector<int> failing;
+    static int move(const char* from, const char* to) {
+        if (std::find(failing.begin(), failing.end(), ++calls) != failing.end()) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    }
+};
+
+// The three actions go in together: when a later one cannot be moved into place, the earlier ones
+// are taken back (previous copies returned, new places emptied), or, when that fails too, named.
+TEST_F(SetUpCommandTest, aPartialInstallIsTakenBackOrNamed) {
+    const QString files = m_dataHome + "/nautilus/scripts/Vuvido Ravov Aderu"_L1;
+    const QString dolphin = m_dataHome + "/kio/servicemenus/Vuvido Ravov Aderu.desktop"_L1;
+    const QString nemo = m_dataHome + "/nemo/actions/Vuvido Ravov Aderu.nemo_action"_L1;
+    const auto& actions = FinderActionInstaller::actions();
+    const auto previousCopy = [&](size_t index) {
+        const FileManagerAction& action = actions[index];
+        return FinderActionInstaller::render(
+            action, readBytes(FinderActionInstaller::bundledTemplates + u'/' + action.templateName),
+            FinderActionInstaller::shellCommand("/usr/local/bin/kivara"), true);
+    };
+    const QString io = FinderActionError::fromErrno(EIO).message();
+    struct Case {
+        const char* name;
+        std::vector<size_t> previous; // the actions with a copy installed before
+        std::vector<int> failing;     // the renames that fail
+        QString message;
+        QStringList installed;
+    };
+    for (const Case& c : {
+             Case{"Nemo fails: Files and Dolphin return to their previous copies", {0, 1}, {3}, io, {}},
+             Case{"Dolphin fails: its place is emptied, Files returns", {0}, {2}, io, {}},
+             Case{"Dolphin fails and Files cannot return",
+                  {0},
+                  {2, 3},
+                  io + ". The action was installed for Files only."_L1,
+                  {files}},
+         }) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dataHome).removeRecursively();
+        std::map<QString, FileState> before;
+        for (size_t index : c.previous) {
+            const QString path = m_dataHome + u'/' + actions[index].relativePath;
+            QDir().mkpath(QFileInfo(path).path());
+            writeBytes(path, previousCopy(index));
+            ::chmod(QFile::encodeName(path).constData(), 0700);
+            before[path] = stateOf(path);
+        }
+        FailingMoves::calls = 0;
+        FailingMoves::failing = c.failing;
+
+        const auto outcome = FinderActionInstaller::setUp(FinderActionInstaller::bundledTemplates, appPath,
+                                                          m_dataHome, &FailingMoves::move);
+
+        EXPECT_FALSE(outcome.installed);
+        EXPECT_EQ(outcome.title, "File manager action could not be installed");
+        EXPECT_EQ(outcome.informativeText, c.message);
+        EXPECT_EQ(outcome.installedPaths, c.installed);
+        for (const QString& path : {files, dolphin, nemo}) {
+            SCOPED_TRACE(path.toStdString());
+            if (c.installed.contains(path)) {
+                EXPECT_TRUE(readBytes(path).contains(FinderActionInstaller::shellCommand(appPath).toUtf8()));
+            } else if (before.count(path) != 0) {
+                const FileState restored = stateOf(path);
+                EXPECT_EQ(restored.bytes, before[path].bytes);
+                EXPECT_EQ(restored.mode, before[path].mode);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(path));
+            }
+        }
+        QDirIterator it(m_root.path(), {".kivara-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << "left behind: " << it.next().toStdString();
+    }
 }
 
 TEST_F(SetUpCommandTest, missingTemplatesAreReportedAsTheBundledActionMissing) {

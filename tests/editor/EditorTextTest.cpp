@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -54,4 +55,21 @@ TEST(EditorText, Lines) {
     EXPECT_EQ(savingText(0.426), "Saving… 42%");
     EXPECT_EQ(savingText(0.999), "Saving… 99%");
     EXPECT_EQ(savingText(1), "Saving… 100%");
+}
+
+// The filters pass every case of the extensions as a case-sensitive matcher (GTK's dialog, here
+// fnmatch) reads them, and nothing else.
+TEST(EditorText, NameFiltersPassEveryCase) {
+    const QString videos = nameFilter("Videos", {"mp4", "mov", "m4v"});
+    EXPECT_EQ(videos, "Videos (*.mp4 *.mov *.m4v *.[mM][pP]4 *.[mM][oO][vV] *.[mM]4[vV])");
+    const QStringList patterns = videos.section('(', 1).chopped(1).split(' ');
+    const auto passes = [&](const char* name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
+            return ::fnmatch(pattern.toUtf8().constData(), name, 0) == 0;
+        });
+    };
+    for (const char* name : {"holiday.mp4", "IMG_0001.MOV", "Clip.Mov", "TRIP.M4V", "a.mP4", "x.y.MoV"})
+        EXPECT_TRUE(passes(name)) << name;
+    for (const char* name : {"notes.txt", "clip.mkv", "clip.mp4.part", "clip.mp3", "clipmp4"})
+        EXPECT_FALSE(passes(name)) << name;
 }

@@ -5,8 +5,11 @@
 #include "editor/SpeedSlider.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -330,8 +333,13 @@ TEST(EditorWindow, SavesANewFile) {
     EXPECT_EQ(dialog->windowTitle(), "Save Video As");
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-    EXPECT_EQ(dialog->selectedNameFilter(), "QuickTime Movie (*.mov)");
+    // The list shows the filters' names only.
+    EXPECT_EQ(dialog->selectedNameFilter(), "QuickTime Movie");
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
+    auto* message = dialog->findChild<QLabel*>("saveMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 1000));
+    EXPECT_EQ(message->text(), "Save a new copy, or choose the original file to replace it.");
     const QString saved = dir.filePath("Holiday — 2×.mov");
     EXPECT_EQ(dialog->selectedFiles().value(0), saved);
 
@@ -369,6 +377,73 @@ TEST(EditorWindow, SavesANewFile) {
     h.clickPreset(1);
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_TRUE(h.hidden("revealButton"));
+}
+
+// A file name is shown as written, markup and entities included, in the name and status lines.
+TEST(EditorWindow, FileNamesReadAsWritten) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4", "<b>clip &lt; 2.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    EXPECT_EQ(h.text("nameLabel"), "<b>clip &lt; 2.mp4");
+    h.saveTo(dir.filePath("<i>copy &amp;.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 30000));
+    EXPECT_EQ(h.text("status"), "Saved <i>copy &amp;.mp4");
+    // The player's own time labels show only times.
+    const QWidget* player = h.control("playerView");
+    for (QLabel* label : h.editor->window()->findChildren<QLabel*>())
+        if (!player->isAncestorOf(label))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+// Qt's own dialogs offer every case of the extensions, and switching the save dialog's type puts
+// the plain extension on the name.
+TEST(EditorWindow, TheDialogsOfferEveryCaseOfTheExtensions) {
+    QTemporaryDir dir;
+    for (const char* name : {"IMG_0001.MOV", "Clip.Mov", "TRIP.M4V", "holiday.mp4"})
+        copyOf(dir, "plain.mp4", name);
+    copyOf(dir, "captions.srt", "notes.txt");
+    EditorHarness h;
+    h.editor->chooseVideo();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog = h.editor->window()->findChild<QFileDialog*>();
+            return dialog != nullptr && dialog->isVisible();
+        },
+        3000));
+    dialog->setDirectory(dir.path());
+    // The names the dialog's list shows.
+    auto* list = dialog->findChild<QListView*>("listView");
+    ASSERT_NE(list, nullptr);
+    QStringList offered;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            offered.clear();
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                offered << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            offered.sort();
+            return offered.size() >= 4;
+        },
+        3000))
+        << offered.join(", ").toStdString();
+    EXPECT_EQ(offered, QStringList({"Clip.Mov", "IMG_0001.MOV", "TRIP.M4V", "holiday.mp4"}));
+    // Typed, as a user would: the name field has the focus.
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("IMG_0001.MOV");
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.text("nameLabel"), "IMG_0001.MOV");
+
+    h.editor->save();
+    QFileDialog* save = h.saveDialog();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), "IMG_0001 — 1×.mov");
+    auto* types = save->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    QTest::keyClick(types, Qt::Key_Up);
+    EXPECT_EQ(save->selectedNameFilter(), "MPEG-4 Movie");
+    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), "IMG_0001 — 1×.mp4");
+    save->reject();
 }
 
 TEST(EditorWindow, SavingOverTheOpenedFileReloadsItAtNormalSpeed) {
@@ -575,4 +650,20 @@ TEST(EditorWindow, AFullOrReadOnlyFolderLosesNothing) {
     EXPECT_EQ(h.text("status"), "Export failed: Read-only file system");
     expectUsable(h, readyWithAudio);
     EXPECT_TRUE(QFile::exists(source));
+}
+
+// The desktop's own dialog, under the GTK platform theme (run by the editor.gtk_dialogs entry): it
+// has no place for the save message, so the status line holds it while the dialog is open.
+TEST(NativeDialogs, TheSaveMessageShowsInTheStatusLine) {
+    QTemporaryDir dir;
+    EditorHarness h;
+    h.openAndWait(copyOf(dir, "plain.mp4", "IMG_0001.MOV"));
+    const QString before = h.text("status");
+    h.editor->save();
+    QFileDialog* dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->layout(), nullptr) << "Qt's own dialog showed, not the desktop's";
+    EXPECT_EQ(h.text("status"), "Save a new copy, or choose the original file to replace it.");
+    dialog->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.text("status") == before; }, 2000));
 }

@@ -92,11 +92,15 @@ public:
     LoopbackHttpServer server;
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit Shell(bool launch = true) {
+    explicit Shell(bool launch = true, bool withFeed = true) {
         AppDelegate::Options options;
         options.playerOptions.audioOutput = "null";
         options.startUpdater = false;
-        options.updater.feedUrl = server.url("/appcast.xml");
+        if (withFeed) {
+            options.updater.feedUrl = server.url("/appcast.xml");
+            // A key of its own: nothing here is ever downloaded, let alone signed.
+            options.updater.publicKey = QByteArray(32, 'k');
+        }
         options.updater.settingsPath = folder.filePath("updates.ini");
         options.updater.downloadsFolder = folder.filePath("Downloads");
         options.updater.appImagePath.clear();
@@ -227,6 +231,57 @@ TEST(AppShell, LaunchShowsTheWindowWithItsThreeMenus) {
         EXPECT_TRUE(action->isEnabled());
     }
     EXPECT_TRUE(shell.delegate->updater()->canCheckForUpdates());
+}
+
+// The menus' shortcuts, typed as the keyboard sends them, work from About & Support as from the
+// editor, and each fires once.
+TEST(AppShell, MenuShortcutsWorkFromEveryWindowAndFireOnce) {
+    Shell shell;
+    shell.openAndWait(fixture("plain.mp4"));
+    shell.delegate->showAboutSupport();
+    SupportPanel* panel = shell.delegate->supportPanel();
+    const auto fileDialogs = [&] {
+        QList<QFileDialog*> open;
+        for (QFileDialog* dialog : shell.window()->findChildren<QFileDialog*>()) {
+            if (dialog->isVisible()) {
+                open << dialog;
+            }
+        }
+        return open;
+    };
+    const auto typeInto = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        QTest::qWait(50);
+    };
+
+    for (QWidget* window : {static_cast<QWidget*>(panel), static_cast<QWidget*>(shell.window())}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        for (const auto& [key, mode] :
+             {std::pair(Qt::Key_O, QFileDialog::AcceptOpen), std::pair(Qt::Key_S, QFileDialog::AcceptSave)}) {
+            typeInto(window, key, Qt::ControlModifier);
+            const QList<QFileDialog*> open = fileDialogs();
+            ASSERT_EQ(open.size(), 1);
+            EXPECT_EQ(open.front()->acceptMode(), mode);
+            open.front()->reject();
+            QTest::qWait(20);
+        }
+    }
+
+    // Copy reaches the panel's selectable address.
+    QGuiApplication::clipboard()->setText("something else");
+    QTest::mouseClick(panel->addressLabel(), Qt::LeftButton);
+    typeInto(panel, Qt::Key_A, Qt::ControlModifier);
+    typeInto(panel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(AppInfo::supportAddress));
+
+    // Hide, then Close: the panel goes, the editor is minimised.
+    typeInto(panel, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.window()->isMinimized(); }, 2000));
+    typeInto(panel, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    EXPECT_TRUE(takeAlerts().isEmpty());
 }
 
 TEST(AppShell, AFileOpenedBeforeLaunchMakesTheOneEditorThatLaunchReuses) {
@@ -389,6 +444,54 @@ TEST(Updates, AreRefusedDuringAnExportAndTheButtonFollowsTheUpdater) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(panel->updateButton()->isEnabled());
     EXPECT_EQ(shell.server.requests(), QStringList({"/appcast.xml"}));
+}
+
+// A check that found an update before an export leaves its window open beside the editor: the
+// export starts and is cancelled past it, and asking again brings that window forward.
+TEST(Updates, TheirWindowsNeverStandBetweenTheUserAndTheExport) {
+    Shell shell;
+    const QByteArray signature(64, 's');
+    shell.server.serve(
+        "/appcast.xml",
+        "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/"
+        "sparkle\"><channel><item><title>Kivara 99</title><enclosure url=\"/Kivara-99.tar.gz\" "
+        "length=\"10\" sparkle:version=\"99\" sparkle:edSignature=\"" +
+            signature.toBase64() + "\"/></item></channel></rss>");
+    const auto updateWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "updateFound" && widget->isVisible()) {
+                return widget;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    shell.delegate->checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updateWindow() != nullptr; }, 5000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    shell.startLongExport(shell.folder.filePath("out.mp4"));
+    auto* cancel = shell.control<QAbstractButton>("cancelButton");
+    ASSERT_TRUE(cancel->isVisible());
+    shell.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.window()));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.editor()->isExporting(); }, 10000));
+    EXPECT_EQ(shell.control<QLabel>("status")->text(), "Export cancelled. Existing files were preserved.");
+    ASSERT_NE(updateWindow(), nullptr);
+
+    QAction* check = shell.delegate->mainMenu()->actions()[0]->menu()->actions()[1];
+    check->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == updateWindow(); }, 2000));
+    EXPECT_EQ(shell.server.requests(), QStringList({"/appcast.xml"}));
+    EXPECT_TRUE(takeAlerts().isEmpty());
+}
+
+TEST(Updates, ABuildWithoutAFeedSaysSo) {
+    Shell shell(true, false);
+    shell.delegate->mainMenu()->actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(takeAlerts(), QStringList({"Kivara can’t check for updates / This copy of Kivara was built "
+                                         "without an update feed."}));
+    EXPECT_TRUE(shell.delegate->updater()->canCheckForUpdates());
 }
 
 TEST(QuitGuard, EveryWayOfQuittingIsRefusedDuringAnExportAndWorksAfterIt) {

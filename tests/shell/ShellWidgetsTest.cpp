@@ -5,7 +5,7 @@
 #include "StrelStyle.h"
 #include "SupportPanel.h"
 #include "TerminationSignals.h"
-#include "UpdaterDialogs.h"
+#include "updater/UpdaterDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,6 +112,38 @@ TEST(SupportPanel, LaysOutTheAboutAndSupportCommandsInOrder) {
     EXPECT_TRUE(panel.addressLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
+// Return and Space, typed as the keyboard sends them, press nothing the user has not chosen: no
+// button is the dialog's default, and the focus stays on the panel until Tab moves it.
+TEST(SupportPanel, ReturnAndSpacePressNothingUntilTheUserMovesTheFocus) {
+    SupportPanel panel(QString::fromUtf8(AppInfo::name), QString::fromUtf8(AppInfo::version),
+                       QString::fromUtf8(AppInfo::supportAddress));
+    int pressed = 0;
+    for (StrelButton* button : panel.findChildren<StrelButton*>()) {
+        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+        QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    }
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(panel.windowHandle(), key);
+        }
+        EXPECT_EQ(pressed, 0);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), &panel);
+
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), panel.donateButton());
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(pressed, 1);
+        pressed = 0;
+        // Closing with Escape; the next showing starts afresh.
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+    }
+}
+
 TEST(SupportPanel, IsDarkWhateverTheDesktopTheme) {
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(QPalette(QColor(240, 240, 240)));
@@ -166,6 +198,60 @@ TEST(UpdaterDialogs, ReleaseNotesAreShownAsPlainText) {
     EXPECT_FALSE(cancelled);
     QTest::qWait(10);
     EXPECT_TRUE(visibleTopLevels<QProgressDialog>().isEmpty());
+}
+
+// An update never stands between the user and the editor: no window of the updater is modal, and
+// the texts that carry the feed's data are shown as written.
+TEST(UpdaterDialogs, NoWindowIsModalAndTextsArePlain) {
+    UpdaterDialogs dialogs(QStringLiteral("0.1.0"));
+    AppcastItem update;
+    update.displayVersion = QStringLiteral("<b>2</b>");
+    const auto expectNothingModal = [](const char* step) {
+        SCOPED_TRACE(step);
+        QTest::qWait(10);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()) {
+                EXPECT_EQ(widget->windowModality(), Qt::NonModal) << widget->metaObject()->className();
+            }
+        }
+    };
+    dialogs.askPermissionForAutomaticChecks([](bool) {});
+    expectNothingModal("automatic checks");
+    dialogs.showCheckingForUpdates([] {});
+    expectNothingModal("checking");
+    dialogs.showUpdateFound(update, [](bool) {});
+    expectNothingModal("update found");
+    dialogs.showDownloadStarted(1024, [] {});
+    expectNothingModal("downloading");
+    dialogs.showReadyToInstall(update, [](bool) {});
+    expectNothingModal("ready to install");
+    dialogs.showUpdaterError(QStringLiteral("<i>clip</i>.mp4 &lt; 1"));
+    dialogs.showNoUpdateFeed();
+    expectNothingModal("alerts");
+
+    QStringList informative;
+    for (QMessageBox* box : visibleTopLevels<QMessageBox>()) {
+        informative << box->informativeText();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+        box->close();
+    }
+    EXPECT_TRUE(informative.contains("This copy of Kivara was built without an update feed."));
+    EXPECT_TRUE(informative.contains("<i>clip</i>.mp4 &lt; 1"));
+    EXPECT_TRUE(informative.contains(
+        "Kivara <b>2</b> has been downloaded and verified. Kivara restarts to finish installing it."));
+
+    // Asking for the session's window brings it back when the user has put it away.
+    QDialog* session = dialogs.sessionWindow();
+    ASSERT_NE(session, nullptr);
+    session->hide();
+    dialogs.showUpdateInFocus();
+    EXPECT_TRUE(session->isVisible());
+    dialogs.dismissUpdateSession();
 }
 
 TEST(TerminationSignals, EachSignalArrivesOnTheEventLoopInsteadOfEndingTheProcess) {

@@ -1,10 +1,10 @@
 // The updater against a real HTTP server on the loopback interface, with a key pair made here.
 
-#include "Updater.h"
+#include "updater/Updater.h"
 
-#include "Appcast.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
+#include "updater/Appcast.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,6 +79,9 @@ class ScriptedUser : public UpdaterUserDriver {
 public:
     bool allowAutomaticChecks = false;
     bool download = true;
+    // Keeps the offer's reply in `answerOffer` instead of answering at once.
+    bool holdOffer = false;
+    std::function<void(bool)> answerOffer;
     bool install = true;
     QStringList events;
     std::optional<AppcastItem> offered;
@@ -92,10 +95,16 @@ public:
         reply(allowAutomaticChecks);
     }
     void showCheckingForUpdates(std::function<void()>) override { events << QStringLiteral("checking"); }
+    void showUpdateInFocus() override { events << QStringLiteral("focus"); }
+    void showNoUpdateFeed() override { events << QStringLiteral("no feed"); }
     void showUpdateFound(const AppcastItem& update, std::function<void(bool)> reply) override {
         events << QStringLiteral("found");
         offered = update;
-        reply(download);
+        if (holdOffer) {
+            answerOffer = std::move(reply);
+        } else {
+            reply(download);
+        }
     }
     void showUpToDate() override { events << QStringLiteral("up to date"); }
     void showDownloadStarted(qint64, std::function<void()> cancel) override {
@@ -452,6 +461,69 @@ TEST_F(UpdaterTest, AnExportStartedDuringTheDownloadStopsTheInstall) {
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), appImageBytes("old"));
     EXPECT_EQ(filesIn(folder.path()), QStringList({"Kivara.AppImage", "updates.ini"}));
+}
+
+TEST_F(UpdaterTest, ABuildWithoutAFeedSaysSoAndNeverChecks) {
+    server.serve("/appcast.xml", feed({}));
+    QSettings(configuration().settingsPath, QSettings::IniFormat).setValue("launchCount", 5);
+    for (const auto& [name, withoutFeed] :
+         std::initializer_list<std::pair<const char*, std::function<void(Updater::Configuration&)>>>{
+             {"no feed and no key",
+              [](Updater::Configuration& c) {
+                  c.feedUrl.clear();
+                  c.publicKey.clear();
+              }},
+             {"a feed but no key", [](Updater::Configuration& c) { c.publicKey.clear(); }},
+             {"a key but no feed", [](Updater::Configuration& c) { c.feedUrl.clear(); }}}) {
+        SCOPED_TRACE(name);
+        user = ScriptedUser();
+        Updater::Configuration configuration = this->configuration();
+        withoutFeed(configuration);
+        EXPECT_FALSE(configuration.hasFeed());
+        Updater updater(configuration, &user, &delegate);
+        // No question about automatic checks on a later start, and nothing scheduled.
+        updater.startUpdater();
+        QTest::qWait(100);
+        EXPECT_TRUE(user.events.isEmpty());
+        updater.checkForUpdates();
+        EXPECT_EQ(user.events, QStringList({"no feed"}));
+        EXPECT_TRUE(updater.canCheckForUpdates());
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(delegate.vetoQuestions, 0);
+}
+
+TEST_F(UpdaterTest, AskingDuringACheckShowsThatCheckInsteadOfStartingAnother) {
+    // The quiet daily check is reading the feed when the user asks: it becomes theirs, so its
+    // failure is told, which a quiet check never does.
+    QSettings settings(configuration().settingsPath, QSettings::IniFormat);
+    settings.setValue("launchCount", 5);
+    settings.setValue("automaticChecks", true);
+    settings.sync();
+    server.route("/appcast.xml", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
+    Updater updater(configuration(), &user, &delegate);
+    updater.startUpdater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 2000));
+    EXPECT_TRUE(user.events.isEmpty());
+    updater.checkForUpdates();
+    EXPECT_EQ(user.events, QStringList({"checking"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 5000));
+    EXPECT_EQ(user.events, QStringList({"checking", "dismiss", "error"}));
+    EXPECT_EQ(user.error, Updater::unreachableMessage);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // While an offer waits for an answer, asking again brings it forward.
+    publish(package, keys.sign(package));
+    user = ScriptedUser();
+    user.holdOffer = true;
+    updater.checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.answerOffer != nullptr; }, 5000));
+    updater.checkForUpdates();
+    EXPECT_EQ(user.events, QStringList({"checking", "found", "focus"}));
+    EXPECT_EQ(server.requests().size(), 2);
+    user.answerOffer(false);
+    EXPECT_TRUE(updater.canCheckForUpdates());
 }
 
 TEST_F(UpdaterTest, AutomaticChecksWaitForConsentAndRunAtMostDaily) {

@@ -17,6 +17,7 @@ enum Fault : unsigned {
     NoHardLinks = 2,
     NoFolderFsync = 4,
     RenameFails = 8,
+    HiddenFolderTaken = 16,
 };
 
 std::atomic<unsigned> faults{0};
@@ -35,6 +36,8 @@ unsigned parse(const char* names) {
             result |= NoFolderFsync;
         else if (name == "rename-fails")
             result |= RenameFails;
+        else if (name == "hidden-folder-taken")
+            result |= HiddenFolderTaken;
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return result;
@@ -95,4 +98,16 @@ extern "C" int fsync(int fd) {
     }
     static const auto next = real<int (*)(int)>("fsync");
     return next(fd);
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept {
+    static const auto next = real<int (*)(const char*, mode_t)>("mkdir");
+    const char* slash = std::strrchr(path, '/');
+    const std::string_view name = slash != nullptr ? slash + 1 : path;
+    if (active(HiddenFolderTaken) && name.substr(0, 8) == ".kivara-") {
+        next(path, 0700);
+        errno = EEXIST;
+        return -1;
+    }
+    return next(path, mode);
 }

@@ -1,4 +1,4 @@
-#include "Appcast.h"
+#include "updater/Appcast.h"
 
 #include <QXmlStreamReader>
 

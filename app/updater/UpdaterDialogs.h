@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Updater.h"
+#include "updater/Updater.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,8 +11,10 @@ class QProgressDialog;
 
 // The standard windows of the updater: the question about automatic checks, the offer of a new
 // version with its notes (as plain text), download progress, the request to install and restart,
-// and the application-modal alerts for the outcomes. None of them runs a nested event loop: each
-// answers through the updater's reply. GUI thread.
+// and the alerts for the outcomes, every text shown as plain text. None of them is modal or runs a
+// nested event loop: an update never stands between the user and the editor (a check that began
+// before an export may reach its question during it, and "Cancel Export" must stay within reach).
+// Each answers through the updater's reply. GUI thread.
 class UpdaterDialogs : public QObject, public UpdaterUserDriver {
     Q_OBJECT
 
@@ -22,6 +24,8 @@ public:
 
     void askPermissionForAutomaticChecks(std::function<void(bool allow)> reply) override;
     void showCheckingForUpdates(std::function<void()> cancel) override;
+    void showUpdateInFocus() override;
+    void showNoUpdateFeed() override;
     void showUpdateFound(const AppcastItem& update, std::function<void(bool download)> reply) override;
     void showUpToDate() override;
     void showDownloadStarted(qint64 expectedLength, std::function<void()> cancel) override;

@@ -1,7 +1,7 @@
-#include "Updater.h"
+#include "updater/Updater.h"
 
 #include "AppInfo.h"
-#include "UpdateSignature.h"
+#include "updater/UpdateSignature.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -129,6 +129,10 @@ Updater::Configuration Updater::Configuration::standard() {
     return configuration;
 }
 
+bool Updater::Configuration::hasFeed() const {
+    return feedUrl.isValid() && !feedUrl.isEmpty() && publicKey.size() == updatePublicKeyBytes;
+}
+
 Updater::Updater(Configuration configuration, UpdaterUserDriver* userDriver, UpdaterDelegate* delegate,
                  QObject* parent)
     : QObject(parent)
@@ -155,6 +159,9 @@ Updater::~Updater() {
 // Start and automatic checks
 
 void Updater::startUpdater() {
+    if (!m_configuration.hasFeed()) {
+        return;
+    }
     QSettings settings(m_configuration.settingsPath, QSettings::IniFormat);
     const int launches = std::min(settings.value(launchCountKey, 0).toInt(), 1000) + 1;
     settings.setValue(launchCountKey, launches);
@@ -232,7 +239,20 @@ void Updater::automaticCheckDue() {
 // Sessions
 
 void Updater::checkForUpdates() {
+    if (!m_configuration.hasFeed()) {
+        m_userDriver->showNoUpdateFeed();
+        return;
+    }
     if (m_session) {
+        if (m_session->userFacing || m_session->shown) {
+            m_session->userFacing = true;
+            m_userDriver->showUpdateInFocus();
+            return;
+        }
+        // The quiet daily check is still reading the feed: from now on it is the user's.
+        m_session->check = UpdateCheck::Updates;
+        m_session->userFacing = true;
+        m_userDriver->showCheckingForUpdates(whileCurrent([this] { endSession(); }));
         return;
     }
     if (beginSession(UpdateCheck::Updates)) {

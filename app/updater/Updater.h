@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppError.h"
-#include "Appcast.h"
+#include "updater/Appcast.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +38,10 @@ public:
     virtual void askPermissionForAutomaticChecks(std::function<void(bool allow)> reply) = 0;
     // A check started by the user is fetching the feed.
     virtual void showCheckingForUpdates(std::function<void()> cancel) = 0;
+    // The user asked for a check while one is under way: bring its window to the front.
+    virtual void showUpdateInFocus() = 0;
+    // The user asked for a check in a build that has no feed to check.
+    virtual void showNoUpdateFeed() = 0;
     virtual void showUpdateFound(const AppcastItem& update, std::function<void(bool download)> reply) = 0;
     virtual void showUpToDate() = 0;
     virtual void showDownloadStarted(qint64 expectedLength, std::function<void()> cancel) = 0;
@@ -74,8 +78,9 @@ public:
 // a failed check deletes the download.
 //
 // Automatic checks stay off until the user agrees (asked once, on the second start), then run at
-// most once a day. Every check, automatic or not, is first put to the delegate. Every request has
-// a transfer timeout, so no network ends a check with one sentence rather than a hang.
+// most once a day. A build without a feed offers none and answers a check with a sentence saying so. Every
+// check, automatic or not, is first put to the delegate. Every request has a transfer timeout, so no network
+// ends a check with one sentence rather than a hang.
 //
 // GUI thread only. The updater keeps its own small state (start count, the user's answer, the time
 // of the last check) in an INI file of its own.
@@ -85,6 +90,7 @@ class Updater : public QObject {
 
 public:
     struct Configuration {
+        // Both empty in a build made without an update feed.
         QUrl feedUrl;
         // Raw 32-byte Ed25519 public key.
         QByteArray publicKey;
@@ -102,6 +108,10 @@ public:
         // The build's feed address and public key, the application's version, the standard
         // folders, and APPIMAGE from the environment.
         static Configuration standard();
+
+        // A feed to check and a key to verify its downloads with: without both, nothing is ever
+        // checked or offered.
+        bool hasFeed() const;
     };
 
     // The standard texts of the refusals and failures.
@@ -119,12 +129,14 @@ public:
     ~Updater() override;
 
     // Counts this start, asks about automatic checks on the second start, and schedules the next
-    // automatic check when they are on. Call once.
+    // automatic check when they are on. Call once. Does nothing in a build without a feed.
     void startUpdater();
 
     // True when a check started by the user may begin now: no session is under way.
     bool canCheckForUpdates() const { return !m_session; }
-    // Starts a check with every outcome shown. Does nothing while a session is under way.
+    // Starts a check with every outcome shown. While a session is under way it brings that
+    // session's window forward instead, and a quiet automatic check becomes the user's, shown from
+    // then on.
     void checkForUpdates();
 
     // The user's answer about automatic checks; nothing while it has not been asked.

@@ -1,4 +1,4 @@
-#include "UpdaterDialogs.h"
+#include "updater/UpdaterDialogs.h"
 
 #include "editor/FileReveal.h"
 
@@ -58,10 +58,17 @@ QMessageBox* UpdaterDialogs::alert(const QString& title, const QString& text) {
     auto* box = new QMessageBox();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(windowTitle);
-    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(text);
-    box->setTextFormat(Qt::PlainText);
+    // The texts carry the feed's versions and file names. The message box has no format for its
+    // informative text and would take markup there for rich text.
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
     return box;
 }
 
@@ -73,9 +80,23 @@ void UpdaterDialogs::showSessionWindow(QDialog* window) {
     m_sessionWindow = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(windowTitle);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->setWindowModality(Qt::NonModal);
+    showUpdateInFocus();
+}
+
+void UpdaterDialogs::showUpdateInFocus() {
+    if (!m_sessionWindow) {
+        return;
+    }
+    m_sessionWindow->show();
+    m_sessionWindow->raise();
+    m_sessionWindow->activateWindow();
+}
+
+void UpdaterDialogs::showNoUpdateFeed() {
+    alert(QStringLiteral("Kivara can’t check for updates"),
+          QStringLiteral("This copy of Kivara was built without an update feed."))
+        ->show();
 }
 
 void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> reply) {
@@ -93,7 +114,7 @@ void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> r
 void UpdaterDialogs::showCheckingForUpdates(std::function<void()> cancel) {
     auto* progress =
         new QProgressDialog(QStringLiteral("Checking for updates…"), QStringLiteral("Cancel"), 0, 0);
-    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setObjectName(QStringLiteral("checkingProgress"));
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
@@ -103,7 +124,7 @@ void UpdaterDialogs::showCheckingForUpdates(std::function<void()> cancel) {
 
 void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<void(bool)> reply) {
     auto* dialog = new QDialog();
-    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setObjectName(QStringLiteral("updateFound"));
     dialog->resize(520, 420);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 22, 24, 20);
@@ -155,7 +176,6 @@ void UpdaterDialogs::showUpToDate() {
 void UpdaterDialogs::showDownloadStarted(qint64 expectedLength, std::function<void()> cancel) {
     auto* progress = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, kibibytes(expectedLength));
     progress->setObjectName(QStringLiteral("downloadProgress"));
-    progress->setWindowModality(Qt::NonModal);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
