@@ -7,10 +7,15 @@
 #   a  kivara-retime --speed S --pitch keep
 #   b  ffmpeg, re-encoding: setpts=PTS/S + atempo=S, default libx264 and AAC
 #   c  ffmpeg, video copied: -itsscale 1/S, -c:v copy, rubberband=tempo=S, AAC
-#      (not on the 4K clip, where copying is not the same job)
+#      (Rubber Band's faster engine; not on the 4K clip, where copying is not the same job)
 #   d  ffmpeg -c copy (a plain remux: the cost of reading and writing the file)
+#   e  the same sound as a by hand: ffmpeg decodes the audio to WAV, Rubber Band's own tool
+#      stretches it with the finer engine and the channels together, ffmpeg encodes AAC and muxes
+#      it with the video copied (not on the 4K clip)
+# and, on the 60 s clip, a with one core and with all of them (taskset), to show how it scales.
 #
-# Needs only ffmpeg, ffprobe and /usr/bin/time (Debian package "time").
+# Needs ffmpeg, ffprobe, rubberband, espeak-ng, sox, taskset and /usr/bin/time (all in
+# scripts/packages.txt).
 # Run `bench/retime/run.sh --help` for the options.
 set -euo pipefail
 
@@ -30,13 +35,15 @@ Usage: bench/retime/run.sh [--build-dir DIR] [--cache-dir DIR] [--runs N] [--qui
 
 Generates three test clips once (kept in the cache folder between runs):
   short  60 s, 1920x1080 at 30 fps, H.264 (libx264 veryfast, CRF 23), AAC stereo 48 kHz
-  long   10 min, 640x360 at 30 fps, same codecs
-  4k     8 s, 3840x2160 at 60 fps, same codecs
+         of speech (a lecture: the voice dry on the left, in a room on the right)
+  long   10 min, 640x360 at 30 fps, same codecs, a band-like music mix
+  4k     8 s, 3840x2160 at 60 fps, same codecs, the music mix
 then times each recipe on each clip N times (median wall time, highest peak
-resident memory) and prints a table, the ratios a/b, a/c, a/d and the targets:
-a takes at most 0.75 of c's time on the short clip; a peaks under 100 MiB on the
-short and long clips, whose video it copies, and under 1 GiB on the 4K clip,
-whose video it re-encodes. The speed S is 2, or 4 on the 4K clip.
+resident memory) and prints a table, the ratios a/b, a/c, a/d, a/e and the
+targets: a takes at most 0.5 of e's time on the short clip; a peaks under 100 MiB
+on the short and long clips, whose video it copies, and under 1 GiB on the 4K
+clip, whose video it re-encodes. The speed S is 2, or 4 on the 4K clip. On the
+short clip it also times a on one core and on all of them.
 
   a  kivara-retime --speed S --pitch keep IN OUT
   b  ffmpeg -i IN -filter_complex "[0:v]setpts=PTS/S[v];[0:a]atempo=S[a]"
@@ -45,6 +52,9 @@ whose video it re-encodes. The speed S is 2, or 4 on the 4K clip.
   c  ffmpeg -itsscale 1/S -i IN -map 0:v -map 0:a -c:v copy
             -filter:a rubberband=tempo=S -c:a aac OUT
   d  ffmpeg -i IN -map 0 -c copy OUT
+  e  ffmpeg -i IN -map 0:a -c:a pcm_f32le A.wav
+     rubberband --fine --centre-focus --tempo S A.wav B.wav
+     ffmpeg -itsscale 1/S -i IN -i B.wav -map 0:v -map 1:a -c:v copy -c:a aac -b:a 256k OUT
 
 Options:
   --build-dir DIR   CMake build folder holding tools/kivara-retime (default: build/
@@ -82,8 +92,8 @@ for c in "${clips[@]}"; do
   [[ "$c" == short || "$c" == long || "$c" == 4k ]] || die "--only takes short, long or 4k, not '$c'"
 done
 
-for tool in ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || die "$tool is not installed (Debian package ffmpeg; see scripts/install-deps)"
+for tool in ffmpeg ffprobe rubberband espeak-ng sox taskset; do
+  command -v "$tool" >/dev/null || die "$tool is not installed (see scripts/packages.txt and scripts/install-deps)"
 done
 [[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package time; run scripts/install-deps)"
 
@@ -100,21 +110,9 @@ ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
 
 # ---------------------------------------------------------------- test clips
 
-# Stereo programme the stretcher has to work on: a beeping tone and pink noise on
-# the left, a pulsing tone and brown noise on the right.
-audio_graph() {
-  local d=$1
-  echo "sine=f=220:beep_factor=3:r=48000:d=$d,volume=0.9[t1];" \
-       "anoisesrc=c=pink:a=0.12:r=48000:d=$d:seed=3[n1];" \
-       "[t1][n1]amix=inputs=2:normalize=0[l];" \
-       "sine=f=331:r=48000:d=$d,volume=0.6,tremolo=f=2:d=0.7[t2];" \
-       "anoisesrc=c=brown:a=0.15:r=48000:d=$d:seed=7[n2];" \
-       "[t2][n2]amix=inputs=2:normalize=0[r];" \
-       "[l][r]join=inputs=2:channel_layout=stereo[a]" | tr -d ' '
-}
-
 # The file name carries the recipe's version: change the recipe, bump it.
-clip_path() { echo "$cache_dir/$1-v1.mp4"; }
+clip_path() { echo "$cache_dir/$1-v2.mp4"; }
+clip_sound() { [[ $1 == short ]] && echo speech || echo band; }
 clip_seconds() { case $1 in short) echo 60 ;; long) echo 600 ;; 4k) echo 8 ;; esac; }
 clip_label() { case $1 in short) echo "60 s 1080p30" ;; long) echo "10 min 360p30" ;; 4k) echo "8 s 2160p60" ;; esac; }
 clip_size() { case $1 in short) echo 1920x1080 ;; long) echo 640x360 ;; 4k) echo 3840x2160 ;; esac; }
@@ -131,22 +129,27 @@ make_clip() {
   echo "Generating the $(clip_label "$name") clip into $path (once) ..."
   # Written under a temporary name and moved into place, so an interrupted run
   # leaves no half clip behind for the next one.
-  "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=$(clip_rate "$name"):d=$d" -filter_complex "$(audio_graph "$d")" \
-    -map 0:v -map "[a]" -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
+  bash "$root/scripts/make-sound.sh" "$(clip_sound "$name")" "$d" "$path.wav" \
+    || { rm -f "$path.wav"; die "making the sound for $path failed"; }
+  "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=$(clip_rate "$name"):d=$d" -i "$path.wav" \
+    -map 0:v -map 1:a -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
     -c:a aac -b:a 160k -ar 48000 -movflags +faststart -f mp4 "$path.part" \
-    || { rm -f "$path.part"; die "generating $path failed"; }
+    || { rm -f "$path.part" "$path.wav"; die "generating $path failed"; }
+  rm -f "$path.wav"
   mv "$path.part" "$path"
 }
 
 # ---------------------------------------------------------------- the recipes
 
-recipes=(a b c d)
+recipes=(a b c d e)
 recipe_label() {
   case $1 in
     a) echo "kivara-retime" ;;
     b) echo "ffmpeg re-encode" ;;
     c) echo "ffmpeg copy+rubberband" ;;
     d) echo "ffmpeg remux" ;;
+    e) echo "wav+rubberband tool+aac" ;;
+    a1) echo "kivara-retime, 1 core" ;;
   esac
 }
 
@@ -163,6 +166,13 @@ recipe_cmd() { # recipe clip input output -> fills the array cmd
     c) cmd=("${ff[@]}" -itsscale "$(awk -v s="$s" 'BEGIN { print 1 / s }')" -i "$in" -map 0:v -map 0:a
             -c:v copy -filter:a rubberband=tempo="$s" -c:a aac "$out") ;;
     d) cmd=("${ff[@]}" -i "$in" -map 0 -c copy "$out") ;;
+    e) cmd=(bash -c "set -e
+            ${ff[*]} -i \"\$1\" -map 0:a -c:a pcm_f32le \"\$2.a.wav\"
+            rubberband -q --fine --centre-focus --tempo $s \"\$2.a.wav\" \"\$2.b.wav\"
+            ${ff[*]} -itsscale $(awk -v s="$s" 'BEGIN { print 1 / s }') -i \"\$1\" -i \"\$2.b.wav\" \\
+              -map 0:v -map 1:a -c:v copy -c:a aac -b:a 256k \"\$2\"
+            rm -f \"\$2.a.wav\" \"\$2.b.wav\"" recipe-e "$in" "$out") ;;
+    a1) cmd=(taskset -c 0 "$retime" --speed "$s" --pitch keep "$in" "$out") ;;
   esac
 }
 
@@ -255,16 +265,18 @@ for clip in "${clips[@]}"; do make_clip "$clip"; done
 for clip in "${clips[@]}"; do
   for r in "${recipes[@]}"; do
     if [[ $quick == 1 && $clip != short && $r == b ]]; then continue; fi
-    if [[ $clip == 4k && $r == c ]]; then continue; fi
+    if [[ $clip == 4k && ( $r == c || $r == e ) ]]; then continue; fi
     run_recipe "$clip" "$r"
   done
+  [[ $clip != short ]] || run_recipe short a1
 done
 
 echo
 printf '%-15s %-26s %8s %9s %7s\n' clip recipe "wall s" "peak MiB" "cpu %"
 printf '%-15s %-26s %8s %9s %7s\n' --------------- -------------------------- -------- --------- -------
 for clip in "${clips[@]}"; do
-  for r in "${recipes[@]}"; do
+  for r in "${recipes[@]}" a1; do
+    [[ $r != a1 || $clip == short ]] || continue
     [[ -n "${wall[$clip.$r]:-}" ]] || { printf '%-15s %-26s %8s %9s %7s\n' "$(clip_label "$clip")" \
       "$r $(recipe_label "$r")" skipped - -; continue; }
     printf '%-15s %-26s %8.2f %9.1f %7s\n' "$(clip_label "$clip")" "$r $(recipe_label "$r")" \
@@ -280,24 +292,30 @@ ratio() { # clip recipe
 }
 
 echo
-printf '%-15s %6s %6s %6s\n' clip a/b a/c a/d
+printf '%-15s %6s %6s %6s %6s\n' clip a/b a/c a/d a/e
 for clip in "${clips[@]}"; do
-  printf '%-15s %6s %6s %6s\n' "$(clip_label "$clip")" "$(ratio "$clip" b)" "$(ratio "$clip" c)" "$(ratio "$clip" d)"
+  printf '%-15s %6s %6s %6s %6s\n' "$(clip_label "$clip")" "$(ratio "$clip" b)" "$(ratio "$clip" c)" \
+    "$(ratio "$clip" d)" "$(ratio "$clip" e)"
 done
+if [[ -n "${wall[short.a1]:-}" ]]; then
+  echo
+  echo "Scaling on the 60 s clip: one core ${wall[short.a1]} s, $(nproc) cores ${wall[short.a]} s" \
+       "($(awk -v o="${wall[short.a1]}" -v a="${wall[short.a]}" 'BEGIN { printf "%.2f", o / a }')× faster)"
+fi
 
 echo
 met=1
 if [[ -n "${wall[short.a]:-}" ]]; then
-  ac=$(ratio short c)
-  if awk -v r="$ac" 'BEGIN { exit !(r <= 0.75) }'; then
-    echo "target met:    a/c on the 60 s clip is $ac (at most 0.75)"
+  ae=$(ratio short e)
+  if awk -v r="$ae" 'BEGIN { exit !(r <= 0.5) }'; then
+    echo "target met:    a/e on the 60 s clip is $ae (at most 0.5)"
   else
-    need=$(awk -v a="${wall[short.a]}" -v c="${wall[short.c]}" 'BEGIN { printf "%.2f s (%.0f%%)", a - 0.75 * c, 100 * (a - 0.75 * c) / a }')
-    echo "target missed: a/c on the 60 s clip is $ac (at most 0.75); a is $need too slow"
+    need=$(awk -v a="${wall[short.a]}" -v e="${wall[short.e]}" 'BEGIN { printf "%.2f s (%.0f%%)", a - 0.5 * e, 100 * (a - 0.5 * e) / a }')
+    echo "target missed: a/e on the 60 s clip is $ae (at most 0.5); a is $need too slow"
     met=0
   fi
 else
-  echo "not measured:  the speed target (a/c at most 0.75) is set on the 60 s clip"
+  echo "not measured:  the speed target (a/e at most 0.5) is set on the 60 s clip"
   met=partial
 fi
 for clip in "${clips[@]}"; do

@@ -1,6 +1,7 @@
 // The player without a screen or a sound device: mpv decodes and times everything as usual.
 #include "MpvNames.h"
 #include "PlayerTestSupport.h"
+#include "media/TimeStretch.h"
 
 #include <QSignalSpy>
 
@@ -169,8 +170,9 @@ TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace) {
     player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 1, true));
     ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
     const Playing first = playing(player);
+    const QByteArray stretch = QByteArray::fromStdString(timestretch::previewFilter());
     EXPECT_EQ(first.speed, 1);
-    EXPECT_EQ(first.filters, "rubberband");
+    EXPECT_EQ(first.filters, stretch);
     EXPECT_EQ(first.pitchCorrection, "yes");
 
     struct Step {
@@ -179,8 +181,7 @@ TEST(PlayerReplace, AnotherSpeedOfTheSameFileChangesItInPlace) {
         QByteArray filters;
         QByteArray pitchCorrection;
     };
-    const Step steps[] = {
-        {2, false, "", "no"}, {0.25, true, "rubberband", "yes"}, {4, true, "rubberband", "yes"}};
+    const Step steps[] = {{2, false, "", "no"}, {0.25, true, stretch, "yes"}, {4, true, stretch, "yes"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.speed);
         QSignalSpy statuses(&player, &Player::itemStatusChanged);
