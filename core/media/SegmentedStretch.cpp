@@ -20,9 +20,9 @@ using RB = RubberBand::RubberBandStretcher;
 
 constexpr int blockFrames = 8192;
 
-std::unique_ptr<RB> makeStretcher(int sampleRate, int channels, double ratio) {
+std::unique_ptr<RB> makeStretcher(int sampleRate, int channels, double ratio, int options) {
     auto stretcher = std::make_unique<RB>(std::size_t(sampleRate), std::size_t(channels),
-                                          RB::Options(timestretch::rubberBandOptions()), ratio, 1.0);
+                                          RB::Options(options), ratio, 1.0);
     stretcher->setMaxProcessSize(blockFrames);
     return stretcher;
 }
@@ -54,9 +54,9 @@ struct SegmentedStretch::Segment {
 
 // Runs one segment through a stretcher of its own, handing its output over in chunks as it comes.
 void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRate, int channels,
-                                  double ratio) {
+                                  double ratio, int options) {
     try {
-        const std::unique_ptr<RB> stretcher = makeStretcher(sampleRate, channels, ratio);
+        const std::unique_ptr<RB> stretcher = makeStretcher(sampleRate, channels, ratio, options);
         std::int64_t toDiscard = std::int64_t(stretcher->getStartDelay()) + segment.discard;
         std::int64_t toKeep = segment.keep;
         Planes scratch(static_cast<std::size_t>(channels));
@@ -137,11 +137,12 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
     , m_ratio(double(scale.num) / double(scale.den))
     , m_shared(std::make_shared<Shared>())
     , m_expectedInput(std::max<std::int64_t>(expectedInputFrames, 0))
+    , m_options(plan.engineOptions != 0 ? plan.engineOptions : timestretch::rubberBandOptions())
     , m_input(static_cast<std::size_t>(channels))
     , m_overrun(static_cast<std::size_t>(channels))
     , m_nextOverrun(static_cast<std::size_t>(channels)) {
     const auto frames = [&](double seconds) { return std::int64_t(std::llround(seconds * sampleRate)); };
-    const std::unique_ptr<RB> probe = makeStretcher(sampleRate, channels, m_ratio);
+    const std::unique_ptr<RB> probe = makeStretcher(sampleRate, channels, m_ratio, m_options);
     m_startPad = int(probe->getPreferredStartPad());
     m_startDelay = int(probe->getStartDelay());
 
@@ -278,9 +279,8 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
         m_seams.push_back(segment->start);
 
     m_segments.push_back(segment);
-    m_pool->submit([shared = m_shared, segment, rate = m_rate, channels = m_channels, ratio = m_ratio] {
-        runSegment(*shared, *segment, rate, channels, ratio);
-    });
+    m_pool->submit([shared = m_shared, segment, rate = m_rate, channels = m_channels, ratio = m_ratio,
+                    options = m_options] { runSegment(*shared, *segment, rate, channels, ratio, options); });
 }
 
 // Hands out what the oldest segment has produced; true once it is wholly handed out and gone.

@@ -25,6 +25,9 @@ struct StretchPlan {
     // the cut and fades out while the later one fades in. Two stretchers' phases differ, and a hard
     // cut between them clicks on continuous music.
     double crossfade = 0.005;
+    // Rubber Band's options for the stretchers; 0 takes the shared stretch description, as every export
+    // does. Measurements set others to compare.
+    int engineOptions = 0;
 };
 
 // Stretches a track's audio in time with its pitch kept, by one fixed time scale, in segments that
@@ -61,7 +64,8 @@ private:
     struct Shared;
     struct Segment;
 
-    static void runSegment(Shared& shared, Segment& segment, int sampleRate, int channels, double ratio);
+    static void runSegment(Shared& shared, Segment& segment, int sampleRate, int channels, double ratio,
+                           int options);
     std::int64_t outputIndex(std::int64_t inputIndex) const;
     bool readyForCut() const;
     std::int64_t findCut(std::int64_t nominal) const;
@@ -85,6 +89,7 @@ private:
     std::int64_t m_tailFrames;
     std::int64_t m_expectedInput;
     std::size_t m_maxInFlight;
+    int m_options;        // Rubber Band's
     int m_startPad = 0;   // the stretcher's preferred lead-in
     int m_startDelay = 0; // output frames before the first one that belongs to the input
 

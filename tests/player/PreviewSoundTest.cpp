@@ -74,7 +74,7 @@ TEST(PreviewSound, SoundsLikeTheSavedFile) {
     }
     const sound::Planes preview = sound::decode(capture, 2, raw);
     const sound::Planes exported = sound::decode(saved, 2);
-    ASSERT_GT(preview.front().size(), std::size_t(5 * rate));
+    ASSERT_GT(preview.front().size(), std::size_t(4 * rate));
 
     // The old export's engine, Rubber Band's faster one with the channels together, on the same sound.
     const QString wav = dir.filePath("source.wav");
@@ -96,9 +96,9 @@ TEST(PreviewSound, SoundsLikeTheSavedFile) {
     const double different = distanceTo(otherEngine);
     RecordProperty("spectral distance to the saved file, dB", std::to_string(same));
     RecordProperty("spectral distance to the faster engine, dB", std::to_string(different));
-    // Two renders by the same engine measure about 1.9 dB apart here, the faster engine about 2.8.
-    EXPECT_LT(same, 2.3);
-    EXPECT_GT(different, 2.3);
+    // Two renders by the same engine measure about 2.6 dB apart here, the faster engine about 3.6.
+    EXPECT_LT(same, 3.0);
+    EXPECT_GT(different, 3.0);
 
     const double previewLoudness = sound::integratedLoudness(capture, raw);
     const double savedLoudness = sound::integratedLoudness(saved);

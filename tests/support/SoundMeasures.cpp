@@ -77,11 +77,9 @@ float largestStep(const Planes& sound, std::size_t from, std::size_t to) {
 
 namespace {
 
-constexpr int fftSize = 1024;
-constexpr int hop = 256;
-
 // Magnitudes in dB of every frame of one channel, frame after frame, fftSize / 2 + 1 bins each.
-std::vector<std::vector<double>> spectrogram(const std::vector<float>& samples) {
+std::vector<std::vector<double>> spectrogram(const std::vector<float>& samples, int fftSize = 1024,
+                                             int hop = 256) {
     AVTXContext* raw = nullptr;
     av_tx_fn fft = nullptr;
     const float scale = 1.0f;
@@ -89,15 +87,16 @@ std::vector<std::vector<double>> spectrogram(const std::vector<float>& samples) 
         throw std::runtime_error("no FFT");
     const std::unique_ptr<AVTXContext, void (*)(AVTXContext*)> tx(raw,
                                                                   [](AVTXContext* c) { av_tx_uninit(&c); });
-    std::vector<std::complex<float>> in(fftSize), out(fftSize);
+    std::vector<std::complex<float>> in(static_cast<std::size_t>(fftSize));
+    std::vector<std::complex<float>> out(static_cast<std::size_t>(fftSize));
     std::vector<std::vector<double>> frames;
-    for (std::size_t start = 0; start + fftSize <= samples.size(); start += hop) {
+    for (std::size_t start = 0; start + std::size_t(fftSize) <= samples.size(); start += std::size_t(hop)) {
         for (int i = 0; i < fftSize; ++i) {
             const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / fftSize);
             in[std::size_t(i)] = {float(samples[start + std::size_t(i)] * window), 0.0f};
         }
         fft(tx.get(), out.data(), in.data(), sizeof(std::complex<float>));
-        std::vector<double> bins(fftSize / 2 + 1);
+        std::vector<double> bins(static_cast<std::size_t>(fftSize / 2 + 1));
         for (std::size_t k = 0; k < bins.size(); ++k)
             bins[k] = 20 * std::log10(std::abs(out[k]) + 1e-9);
         frames.push_back(std::move(bins));
@@ -127,6 +126,42 @@ double spectralDistance(const Planes& a, const Planes& b) {
         total += sum / double(std::max<std::size_t>(frames * sa.front().size(), 1));
     }
     return total / double(std::max<std::size_t>(std::min(a.size(), b.size()), 1));
+}
+
+double spectralDistanceToSource(const Planes& source, const Planes& stretched, int fftSize) {
+    double total = 0;
+    const std::size_t channels = std::min(source.size(), stretched.size());
+    for (std::size_t c = 0; c < channels; ++c) {
+        const auto sa = spectrogram(source[c], fftSize, fftSize / 8);
+        const auto sb = spectrogram(stretched[c], fftSize, fftSize / 8);
+        if (sa.empty() || sb.empty())
+            continue;
+        const std::size_t bins =
+            std::min(sa.front().size(), std::size_t(double(sa.front().size()) * 16000 / 24000));
+        // The source's frames at the stretched sound's times.
+        std::vector<std::vector<double>> timed(sb.size(), std::vector<double>(bins));
+        for (std::size_t f = 0; f < sb.size(); ++f) {
+            const double at = sb.size() > 1 ? double(f) * double(sa.size() - 1) / double(sb.size() - 1) : 0;
+            const auto i0 = std::size_t(at);
+            const std::size_t i1 = std::min(i0 + 1, sa.size() - 1);
+            const double w = at - double(i0);
+            for (std::size_t k = 0; k < bins; ++k)
+                timed[f][k] = sa[i0][k] * (1 - w) + sa[i1][k] * w;
+        }
+        double loudest = -1e9;
+        for (std::size_t f = 0; f < sb.size(); ++f) {
+            loudest = std::max(loudest, *std::max_element(timed[f].begin(), timed[f].end()));
+            loudest = std::max(loudest, *std::max_element(sb[f].begin(), sb[f].begin() + long(bins)));
+        }
+        const double floor = loudest - 80;
+        double sum = 0;
+        for (std::size_t f = 0; f < sb.size(); ++f) {
+            for (std::size_t k = 0; k < bins; ++k)
+                sum += std::abs(std::max(timed[f][k], floor) - std::max(sb[f][k], floor));
+        }
+        total += sum / double(sb.size() * bins);
+    }
+    return total / double(std::max<std::size_t>(channels, 1));
 }
 
 long lagOf(const Planes& a, const Planes& b, long maxLag) {

@@ -32,6 +32,11 @@ float largestStep(const Planes& sound, std::size_t from, std::size_t to);
 // frames both have. Two renders of one stretch measure low; a different stretcher measures higher.
 double spectralDistance(const Planes& a, const Planes& b);
 
+// How far a stretched sound is from its source: as spectralDistance, with `fftSize`-point frames every
+// fftSize / 8 samples, the source's frames stretched in time (interpolated) to the stretched sound's
+// count, up to 16 kHz. Short frames judge the timing of the sound, long ones its partials.
+double spectralDistanceToSource(const Planes& source, const Planes& stretched, int fftSize);
+
 // How many frames `b` lags behind `a` (negative: leads), found by matching their loudness envelopes
 // within `maxLag` frames.
 long lagOf(const Planes& a, const Planes& b, long maxLag);
