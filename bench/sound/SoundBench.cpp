@@ -2,7 +2,7 @@
 // ebur128) and spectral distance, for Kivara's stretch and the alternatives it was chosen over, on
 // speech and on a band-like mix at every preset; and how well 5.1 channels stay together.
 //
-//   kivara-bench-sound [--seconds N] [--work DIR]
+//   kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround]
 #include "SoundMeasures.h"
 #include "media/SegmentedStretch.h"
 #include "media/TimeStretch.h"
@@ -127,7 +127,7 @@ double worstDifference(const Planes& s) {
                 std::vector<float> d(window);
                 for (std::size_t i = 0; i < window; ++i)
                     d[i] = s[a][from + i] - s[b][from + i];
-                worst = std::max(worst, sound::level({d}, 0, window) - level);
+                worst = std::max(worst, sound::level(d, 0, window) - level);
             }
         }
     }
@@ -142,7 +142,8 @@ double worstBalanceChange(const Planes& source, const Planes& out, double speed,
     for (std::size_t w = 2; (w + 3) * window < out.front().size(); ++w) {
         const auto from = std::size_t(double(w * window) * speed);
         const auto to = std::min(std::size_t(double((w + 1) * window) * speed), source.front().size());
-        if (sound::level({source[std::size_t(a)], source[std::size_t(b)]}, from, to) < -50)
+        if (std::max(sound::level(source[std::size_t(a)], from, to),
+                     sound::level(source[std::size_t(b)], from, to)) < -50)
             continue;
         const double change =
             sound::balance(out, a, b, w * window, (w + 1) * window) - sound::balance(source, a, b, from, to);
@@ -219,14 +220,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int seconds = 30;
     QString work;
+    QStringList parts = {"speech", "band", "surround"};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--seconds") && i + 1 < args.size())
             seconds = args[++i].toInt();
         else if (args[i] == QLatin1String("--work") && i + 1 < args.size())
             work = args[++i];
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            parts = {args[++i]};
         else {
-            std::fprintf(stderr, "Usage: kivara-bench-sound [--seconds N] [--work DIR]\n");
+            std::fprintf(
+                stderr,
+                "Usage: kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround]\n");
             return 2;
         }
     }
@@ -237,9 +243,12 @@ int main(int argc, char** argv) {
     try {
         std::printf("Stretch description as the preview plays it: %s\n",
                     timestretch::previewFilter().c_str());
-        soundTable(work, QStringLiteral("speech"), seconds);
-        soundTable(work, QStringLiteral("band"), seconds);
-        surroundTable(work, seconds);
+        for (const QString& kind : {QStringLiteral("speech"), QStringLiteral("band")}) {
+            if (parts.contains(kind))
+                soundTable(work, kind, seconds);
+        }
+        if (parts.contains(QStringLiteral("surround")))
+            surroundTable(work, seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kivara-bench-sound: %s\n", e.what());
         return 1;

@@ -51,19 +51,43 @@ Planes decode(const QString& file, int channels, const QStringList& inputOptions
     return planes;
 }
 
+namespace {
+
+// Sum of squares of the frames [from, to) of one channel, and how many there were.
+std::pair<double, std::size_t> power(const std::vector<float>& plane, std::size_t from, std::size_t to) {
+    double sum = 0;
+    const std::size_t end = std::min(to, plane.size());
+    for (std::size_t i = from; i < end; ++i)
+        sum += double(plane[i]) * plane[i];
+    return {sum, end > from ? end - from : 0};
+}
+
+double decibels(double sum, std::size_t count) {
+    return 10 * std::log10(sum / double(std::max<std::size_t>(count, 1)) + 1e-12);
+}
+
+} // namespace
+
 double level(const Planes& sound, std::size_t from, std::size_t to) {
     double sum = 0;
     std::size_t count = 0;
     for (const auto& plane : sound) {
-        for (std::size_t i = from; i < std::min(to, plane.size()); ++i)
-            sum += double(plane[i]) * plane[i];
-        count += std::min(to, plane.size()) - std::min(from, plane.size());
+        const auto [s, n] = power(plane, from, to);
+        sum += s;
+        count += n;
     }
-    return 10 * std::log10(sum / double(std::max<std::size_t>(count, 1)) + 1e-12);
+    return decibels(sum, count);
+}
+
+double level(const std::vector<float>& channel, std::size_t from, std::size_t to) {
+    const auto [sum, count] = power(channel, from, to);
+    return decibels(sum, count);
 }
 
 double balance(const Planes& sound, int a, int b, std::size_t from, std::size_t to) {
-    return level({sound[std::size_t(a)]}, from, to) - level({sound[std::size_t(b)]}, from, to);
+    const auto [sa, na] = power(sound[std::size_t(a)], from, to);
+    const auto [sb, nb] = power(sound[std::size_t(b)], from, to);
+    return decibels(sa, na) - decibels(sb, nb);
 }
 
 float largestStep(const Planes& sound, std::size_t from, std::size_t to) {

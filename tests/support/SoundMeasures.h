@@ -20,8 +20,9 @@ double integratedLoudness(const QString& file, const QStringList& inputOptions =
 // The first audio track of a file as float samples, one vector per channel.
 Planes decode(const QString& file, int channels, const QStringList& inputOptions = {});
 
-// Mean power of the frames [from, to) over all channels, in dB.
+// Mean power of the frames [from, to) over all channels, or of one channel, in dB.
 double level(const Planes& sound, std::size_t from, std::size_t to);
+double level(const std::vector<float>& channel, std::size_t from, std::size_t to);
 // The level difference of two channels over [from, to), in dB.
 double balance(const Planes& sound, int a, int b, std::size_t from, std::size_t to);
 // The largest step between neighbouring samples of any channel over [from, to).
