@@ -153,8 +153,8 @@ double worstBalanceChange(const Planes& source, const Planes& out, double speed,
 }
 
 void surroundTable(const QString& work, int seconds) {
-    const QString speech = work + "/speech.wav";
-    const QString band = work + "/band.wav";
+    const QString speech = makeSound(work, QStringLiteral("speech"), seconds);
+    const QString band = makeSound(work, QStringLiteral("band"), seconds);
     const QString same = work + "/same51.mp4";
     const QString mix = work + "/mix51.mp4";
     const QString t = QString::number(seconds);
