@@ -77,10 +77,17 @@ struct Variant {
     double segmentSeconds; // 0: one stretcher for the whole track
 };
 
-void soundTable(const QString& work, const QString& kind, int seconds) {
+// The sound the project's script makes (speech or band), once per work folder.
+QString makeSound(const QString& work, const QString& kind, int seconds) {
     const QString wav = work + "/" + kind + ".wav";
-    run(QStringLiteral("bash"),
-        {QStringLiteral(KIVARA_SOURCE_DIR "/scripts/make-sound.sh"), kind, QString::number(seconds), wav});
+    if (!QFile::exists(wav))
+        run(QStringLiteral("bash"),
+            {QStringLiteral(KIVARA_SOURCE_DIR "/scripts/make-sound.sh"), kind, QString::number(seconds), wav});
+    return wav;
+}
+
+void soundTable(const QString& work, const QString& kind, int seconds) {
+    const QString wav = makeSound(work, kind, seconds);
     const Planes source = sound::decode(wav, 2);
     const double loudness = sound::integratedLoudness(wav);
     const int described = timestretch::rubberBandOptions();
