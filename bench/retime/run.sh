@@ -216,36 +216,40 @@ trap 'exit 130' INT TERM
 
 declare -A wall mib cpu
 
-run_recipe() { # clip recipe
-  local clip=$1 r=$2 in want i out report walls=() rss=() cpus=() w u s m why
+declare -A walls rsss cpus
+
+# One run of a recipe on a clip; its figures join those of the recipe's other runs.
+run_once() { # clip recipe run
+  local clip=$1 r=$2 i=$3 in want out report w u s m why
   in=$(clip_path "$clip")
   want=$(clip_seconds "$clip")
   [[ $r == d ]] || want=$((want / $(clip_speed "$clip")))
-  for ((i = 1; i <= runs; i++)); do
-    out="$work/$clip-$r-$i.mp4"
-    report="$work/time.txt"
-    recipe_cmd "$r" "$clip" "$in" "$out"
-    printf '  %-6s %s (%s) run %d/%d ...\n' "$clip" "$r" "$(recipe_label "$r")" "$i" "$runs" >&2
-    if ! /usr/bin/time -v -o "$report" "${cmd[@]}" >"$work/log.txt" 2>&1; then
-      echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip:" >&2
-      printf '  %q' "${cmd[@]}" >&2; echo >&2
-      tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2
-      grep -E 'Exit status|Command terminated' "$report" | sed 's/^/  | /' >&2 || true
-      exit 1
-    fi
-    if ! why=$(check_output "$out" "$want"); then
-      echo "run.sh: recipe $r ($(recipe_label "$r")) wrote a bad file on the $clip clip: $why" >&2
-      exit 1
-    fi
-    rm -f "$out"
-    read -r w u s m < <(parse_time_report "$report")
-    walls+=("$w")
-    rss+=("$m")
-    cpus+=("$(awk -v w="$w" -v u="$u" -v s="$s" 'BEGIN { printf "%.0f", (w > 0 ? 100 * (u + s) / w : 0) }')")
-  done
-  wall[$clip.$r]=$(printf '%s\n' "${walls[@]}" | median)
-  mib[$clip.$r]=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
-  cpu[$clip.$r]=$(printf '%s\n' "${cpus[@]}" | median)
+  out="$work/$clip-$r-$i.mp4"
+  report="$work/time.txt"
+  recipe_cmd "$r" "$clip" "$in" "$out"
+  printf '  %-6s %s (%s) run %d/%d ...\n' "$clip" "$r" "$(recipe_label "$r")" "$i" "$runs" >&2
+  if ! /usr/bin/time -v -o "$report" "${cmd[@]}" >"$work/log.txt" 2>&1; then
+    echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip:" >&2
+    printf '  %q' "${cmd[@]}" >&2; echo >&2
+    tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2
+    grep -E 'Exit status|Command terminated' "$report" | sed 's/^/  | /' >&2 || true
+    exit 1
+  fi
+  if ! why=$(check_output "$out" "$want"); then
+    echo "run.sh: recipe $r ($(recipe_label "$r")) wrote a bad file on the $clip clip: $why" >&2
+    exit 1
+  fi
+  rm -f "$out"
+  read -r w u s m < <(parse_time_report "$report")
+  walls[$clip.$r]+="$w "
+  rsss[$clip.$r]+="$m "
+  cpus[$clip.$r]+="$(awk -v w="$w" -v u="$u" -v s="$s" 'BEGIN { printf "%.0f", (w > 0 ? 100 * (u + s) / w : 0) }') "
+}
+
+summarize() { # clip recipe
+  wall[$1.$2]=$(tr ' ' '\n' <<<"${walls[$1.$2]}" | grep . | median)
+  mib[$1.$2]=$(tr ' ' '\n' <<<"${rsss[$1.$2]}" | grep . | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
+  cpu[$1.$2]=$(tr ' ' '\n' <<<"${cpus[$1.$2]}" | grep . | median)
 }
 
 # ---------------------------------------------------------------- the run
@@ -262,26 +266,22 @@ echo "ffmpeg $(ffmpeg -hide_banner -version | head -n 1 | awk '{ print $3 }'); $
      "median wall time, highest peak RSS"
 for clip in "${clips[@]}"; do make_clip "$clip"; done
 
-for clip in "${clips[@]}"; do
+# The recipes take turns, run after run, so that a machine whose speed drifts over minutes treats them
+# alike.
+recipes_for() { # clip
+  local r
   for r in "${recipes[@]}"; do
-    if [[ $quick == 1 && $clip != short && $r == b ]]; then continue; fi
-    if [[ $clip == 4k && ( $r == c || $r == e ) ]]; then continue; fi
-    run_recipe "$clip" "$r"
+    if [[ $quick == 1 && $1 != short && $r == b ]]; then continue; fi
+    if [[ $1 == 4k && ( $r == c || $r == e ) ]]; then continue; fi
+    echo "$r"
   done
-  [[ $clip != short ]] || run_recipe short a1
-done
-
-echo
-printf '%-15s %-26s %8s %9s %7s\n' clip recipe "wall s" "peak MiB" "cpu %"
-printf '%-15s %-26s %8s %9s %7s\n' --------------- -------------------------- -------- --------- -------
+  [[ $1 != short ]] || echo a1
+}
 for clip in "${clips[@]}"; do
-  for r in "${recipes[@]}" a1; do
-    [[ $r != a1 || $clip == short ]] || continue
-    [[ -n "${wall[$clip.$r]:-}" ]] || { printf '%-15s %-26s %8s %9s %7s\n' "$(clip_label "$clip")" \
-      "$r $(recipe_label "$r")" skipped - -; continue; }
-    printf '%-15s %-26s %8.2f %9.1f %7s\n' "$(clip_label "$clip")" "$r $(recipe_label "$r")" \
-      "${wall[$clip.$r]}" "${mib[$clip.$r]}" "${cpu[$clip.$r]}"
+  for ((i = 1; i <= runs; i++)); do
+    for r in $(recipes_for "$clip"); do run_once "$clip" "$r" "$i"; done
   done
+  for r in $(recipes_for "$clip"); do summarize "$clip" "$r"; done
 done
 echo "(cpu % = user + system time over wall time; 200 means both cores busy throughout)"
 

@@ -81,8 +81,8 @@ struct Variant {
 QString makeSound(const QString& work, const QString& kind, int seconds) {
     const QString wav = work + "/" + kind + ".wav";
     if (!QFile::exists(wav))
-        run(QStringLiteral("bash"),
-            {QStringLiteral(KIVARA_SOURCE_DIR "/scripts/make-sound.sh"), kind, QString::number(seconds), wav});
+        run(QStringLiteral("bash"), {QStringLiteral(KIVARA_SOURCE_DIR "/scripts/make-sound.sh"), kind,
+                                     QString::number(seconds), wav});
     return wav;
 }
 

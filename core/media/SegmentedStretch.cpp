@@ -163,6 +163,13 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
     // audio, before the silence that flushes its stretcher can reach it.
     m_tailFrames = std::int64_t(std::ceil(double(m_crossfadeFrames) / m_ratio)) + 2 * m_startPad + 4096;
     m_maxInFlight = std::size_t(threads) + 1;
+    // The input held never grows past a segment and what surrounds its cut, give or take a decoded
+    // frame: room for it once spares the doubling of a growing buffer (up to two minutes of it; a
+    // plan of longer segments lets it grow).
+    const std::int64_t held = m_segmentFrames + m_shortestFrames + m_searchFrames + m_quietFrames +
+                              m_tailFrames + m_primingFrames + m_startPad + blockFrames;
+    for (auto& plane : m_input)
+        plane.reserve(std::size_t(std::min<std::int64_t>(held, frames(120))));
     // A short track needs no more threads than it has segments.
     const std::int64_t segments =
         m_expectedInput > 0 ? (m_expectedInput + m_segmentFrames - 1) / m_segmentFrames : threads;

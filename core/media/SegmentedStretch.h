@@ -12,7 +12,7 @@ class StretchPool;
 // How a track is cut into segments that are stretched side by side. Times are seconds of the track's
 // own (input) audio unless said otherwise.
 struct StretchPlan {
-    double longestSegment = 10;
+    double longestSegment = 6;
     double shortestSegment = 3;
     // Audio before each cut that the segment's stretcher hears first, so that it has settled by the
     // cut; what it makes of that audio is dropped.
