@@ -283,6 +283,19 @@ for clip in "${clips[@]}"; do
   done
   for r in $(recipes_for "$clip"); do summarize "$clip" "$r"; done
 done
+
+echo
+printf '%-15s %-26s %8s %9s %7s\n' clip recipe "wall s" "peak MiB" "cpu %"
+printf '%-15s %-26s %8s %9s %7s\n' --------------- -------------------------- -------- --------- -------
+for clip in "${clips[@]}"; do
+  for r in "${recipes[@]}" a1; do
+    [[ $r != a1 || $clip == short ]] || continue
+    [[ -n "${wall[$clip.$r]:-}" ]] || { printf '%-15s %-26s %8s %9s %7s\n' "$(clip_label "$clip")" \
+      "$r $(recipe_label "$r")" skipped - -; continue; }
+    printf '%-15s %-26s %8.2f %9.1f %7s\n' "$(clip_label "$clip")" "$r $(recipe_label "$r")" \
+      "${wall[$clip.$r]}" "${mib[$clip.$r]}" "${cpu[$clip.$r]}"
+  done
+done
 echo "(cpu % = user + system time over wall time; 200 means both cores busy throughout)"
 
 ratio() { # clip recipe
