@@ -61,15 +61,7 @@ TEST_P(PlayerAudio, StretchesAsTheExportDoes) {
     ASSERT_TRUE(dir.isValid());
     const QString capture = dir.filePath(QStringLiteral("capture.raw"));
     {
-        PlayerOptions options;
-        options.videoOutput = "null";
-        options.audioOutput = "pcm";
-        options.extraOptions = {{"ao-pcm-file", QFile::encodeName(capture)},
-                                {"ao-pcm-waveheader", "no"},
-                                {"audio-format", "s16"},
-                                {"audio-channels", "mono"},
-                                {"audio-samplerate", QByteArray::number(sampleRate)}};
-        Player player(options);
+        Player player(capturingSound(capture, "s16", "mono", sampleRate));
         player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), c.speed, c.preservePitch));
         ASSERT_EQ(seekAndWait(player, 0.5 / c.speed), true);
         player.play();

@@ -5,6 +5,7 @@
 #include "Player.h"
 #include "VideoSource.h"
 
+#include <QFile>
 #include <QString>
 #include <QTest>
 #include <QUrl>
@@ -35,6 +36,24 @@ inline PlayerOptions silentHeadless() {
     PlayerOptions options;
     options.videoOutput = "null";
     options.audioOutput = "null";
+    return options;
+}
+
+// Plays without a picture and writes the sound, as raw samples in `format` ("s16", "float") with
+// `channels` ("mono", "stereo") at `rate`, into `file` instead of a sound device; `untimed` plays as
+// fast as mpv can.
+inline PlayerOptions capturingSound(const QString& file, const char* format, const char* channels, int rate,
+                                    bool untimed = false) {
+    PlayerOptions options;
+    options.videoOutput = "null";
+    options.audioOutput = "pcm";
+    options.extraOptions = {{"ao-pcm-file", QFile::encodeName(file)},
+                            {"ao-pcm-waveheader", "no"},
+                            {"audio-format", format},
+                            {"audio-channels", channels},
+                            {"audio-samplerate", QByteArray::number(rate)}};
+    if (untimed)
+        options.extraOptions.emplace_back("untimed", "yes");
     return options;
 }
 

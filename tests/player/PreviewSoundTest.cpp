@@ -54,16 +54,7 @@ TEST(PreviewSound, SoundsLikeTheSavedFile) {
     const QString capture = dir.filePath("preview.raw");
     const QStringList raw = {"-f", "f32le", "-ar", QString::number(rate), "-ac", "2"};
     {
-        PlayerOptions options;
-        options.videoOutput = "null";
-        options.audioOutput = "pcm";
-        options.extraOptions = {{"ao-pcm-file", QFile::encodeName(capture)},
-                                {"ao-pcm-waveheader", "no"},
-                                {"audio-format", "float"},
-                                {"audio-channels", "stereo"},
-                                {"audio-samplerate", QByteArray::number(rate)},
-                                {"untimed", "yes"}};
-        Player player(options);
+        Player player(capturingSound(capture, "float", "stereo", rate, true));
         player.replaceCurrentItem(itemFor(source, speed, true));
         ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));
         EXPECT_EQ(mpvString(player, "af"), QByteArray::fromStdString(timestretch::previewFilter()))
