@@ -391,9 +391,11 @@ TEST(EditorWindow, FileNamesReadAsWritten) {
     EXPECT_EQ(h.text("status"), "Saved <i>copy &amp;.mp4");
     // The player's own time labels show only times.
     const QWidget* player = h.control("playerView");
-    for (QLabel* label : h.editor->window()->findChildren<QLabel*>())
-        if (!player->isAncestorOf(label))
+    for (QLabel* label : h.editor->window()->findChildren<QLabel*>()) {
+        if (!player->isAncestorOf(label)) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
 }
 
 // Qt's own dialogs offer every case of the extensions, and switching the save dialog's type puts
