@@ -134,11 +134,13 @@ int retimeOne(const RetimeArguments& args) {
 // ---------------------------------------------------------------------------------------------
 // A batch
 
-// Files at once: one per core. Each export's stretch already spreads over the cores, and the
-// process never runs more stretch jobs than cores whatever the number of exports; a second export
-// fills the time one spends decoding, encoding, writing and checking on a single thread.
+// Files at once: one per core, up to four. Each export's stretch already spreads over the cores, and
+// the process never runs more stretch jobs than cores whatever the number of exports; a second
+// export fills the time one spends decoding, encoding, writing and checking on a single thread. Past
+// four, those single threads already fill what the stretch leaves of a large machine, while every
+// export holds a segment of sound per core in flight: memory would grow with the square of the cores.
 int filesAtOnce() {
-    return std::max(1, StretchPool::coreCount());
+    return std::clamp(StretchPool::coreCount(), 1, 4);
 }
 
 int retimeBatch(const RetimeArguments& args) {
@@ -223,6 +225,9 @@ int main(int argc, char** argv) {
     // Past a file-size limit, writes must fail with a message rather than kill the process before
     // it can remove its scratch file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that goes away (`| head`) must not kill the process in the middle of an export,
+    // before it can remove its scratch file: the writes to it fail instead, unseen.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     return args.isBatch() ? retimeBatch(args) : retimeOne(args);

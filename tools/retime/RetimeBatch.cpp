@@ -18,6 +18,19 @@ namespace {
 // export has begun (an existing file, a full disk, a write that failed).
 enum class Phase { Reading, Saving };
 
+// The sentence a failure is shown with: the core's, or the library's or system's own words.
+QString messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StrelError& e) {
+        return e.message();
+    } catch (const MediaError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
 } // namespace
 
 RetimeBatch::RetimeBatch(std::vector<BatchItem> items, Settings settings)
@@ -90,12 +103,8 @@ QCoro::Task<void> RetimeBatch::survey() {
                 fail(int(i), file.item.output, StrelError::destinationExists);
             else
                 file.stage = Stage::Ready;
-        } catch (const StrelError& e) {
-            fail(int(i), file.item.input, e.message());
-        } catch (const MediaError& e) {
-            fail(int(i), file.item.input, e.message());
-        } catch (const std::exception& e) {
-            fail(int(i), file.item.input, QString::fromLocal8Bit(e.what()));
+        } catch (const std::exception&) {
+            fail(int(i), file.item.input, messageOf(std::current_exception()));
         }
         dispatch();
     }
@@ -133,13 +142,13 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
         file.stage = Stage::Saved;
     } catch (const CancelledError&) {
         file.stage = Stage::Stopped;
-    } catch (const StrelError& e) {
-        fail(index, phase == Phase::Reading ? file.item.input : file.item.output, e.message());
-    } catch (const MediaError& e) {
-        fail(index, phase == Phase::Reading ? file.item.input : file.item.output, e.message());
-    } catch (const std::exception& e) {
-        fail(index, phase == Phase::Reading ? file.item.input : file.item.output,
-             QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        // After a cancel, whatever went wrong is the cancel's doing: the file was stopped.
+        if (m_cancelled)
+            file.stage = Stage::Stopped;
+        else
+            fail(index, phase == Phase::Reading ? file.item.input : file.item.output,
+                 messageOf(std::current_exception()));
     }
     m_exporters[std::size_t(index)].reset();
     --m_running;
