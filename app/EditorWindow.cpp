@@ -3,6 +3,7 @@
 #include "DropView.h"
 #include "EditedVideo.h"
 #include "PlayerView.h"
+#include "ProposedName.h"
 #include "StrelError.h"
 #include "StrelStyle.h"
 #include "VideoExporter.h"

@@ -1,5 +1,5 @@
-// kivara-retime: changes the speed of a video from the terminal, with the same checks, retiming and
-// safe saving as the Kivara window.
+// kivara-retime: changes the speed of videos from the terminal, with the same checks, retiming and
+// safe saving as the Kivara window: one INPUT to one OUTPUT, or a batch of files at once.
 
 #include "BlockingWait.h"
 #include "EditedVideo.h"
@@ -8,35 +8,61 @@
 #include "VideoExporter.h"
 #include "VideoSource.h"
 #include "media/MediaError.h"
+#include "media/StretchPool.h"
+#include "retime/Arguments.h"
+#include "retime/BatchPlan.h"
+#include "retime/BatchReport.h"
+#include "retime/RetimeBatch.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 
 const char* const usage =
     "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] INPUT OUTPUT\n"
+    "       kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
+    "                     FILE... [--output-dir DIR]\n"
     "\n"
     "Changes the playback speed of INPUT (an .mp4, .mov or .m4v video) and saves the result as\n"
     "OUTPUT (.mp4 or .mov). The result is written beside OUTPUT under a hidden name, checked, and\n"
     "only then moved into place, so an existing file is never damaged.\n"
     "\n"
-    "  --speed S        speed factor from 0.25 to 4 (default 1); \"1.5\", \"1.5x\", \"\u00D72\" and\n"
-    "                   \"0,75\" all work\n"
-    "  --pitch keep     keep the audio's original pitch (default)\n"
-    "  --pitch follow   let the pitch follow the speed, like a tape played faster\n"
-    "  --replace        allow OUTPUT to exist and replace it (OUTPUT may be INPUT itself)\n"
-    "  -h, --help       show this help\n"
+    "Given one FILE, more than two, or --output-dir, it retimes every FILE and saves each under\n"
+    "the name the Kivara window proposes, such as \"talk \u2014 1.5\u00D7.mp4\" (.mov for a .mov FILE),\n"
+    "in DIR or beside its FILE. Several files are retimed at once; one that fails is reported\n"
+    "with its reason and the others go on. Two FILEs without --output-dir are INPUT and OUTPUT:\n"
+    "where a pattern may name two files, give --output-dir (it may be their own folder).\n"
     "\n"
-    "Example: kivara-retime --speed 2 holiday.mov holiday-2x.mp4\n"
-    "Ctrl-C cancels cleanly; nothing is left behind.\n";
+    "  --speed S          speed factor from 0.25 to 4 (default 1); \"1.5\", \"1.5x\", \"\u00D72\" and\n"
+    "                     \"0,75\" all work\n"
+    "  --pitch keep       keep the audio's original pitch (default)\n"
+    "  --pitch follow     let the pitch follow the speed, like a tape played faster\n"
+    "  --replace          allow OUTPUT, or a new file of a batch, to exist and replace it (OUTPUT\n"
+    "                     may be INPUT itself)\n"
+    "  --output-dir DIR   save the new files in DIR (made if missing) instead of beside each FILE\n"
+    "  -q, --quiet        print nothing but the failures\n"
+    "  -h, --help         show this help\n"
+    "  --                 treat every later argument as a file name\n"
+    "\n"
+    "Examples: kivara-retime --speed 2 holiday.mov holiday-2x.mp4\n"
+    "          kivara-retime --speed 1.5 lectures/*.mp4 --output-dir lectures-1.5x\n"
+    "Exit status: 0 when every video was saved, 1 when one was refused or failed, 2 for a wrong\n"
+    "command line, 130 when cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
 
 std::atomic<bool> interrupted{false};
 
@@ -44,61 +70,8 @@ void onInterrupt(int) {
     interrupted.store(true);
 }
 
-struct Options {
-    QString speed = QStringLiteral("1");
-    bool preservePitch = true;
-    bool replace = false;
-    QString input;
-    QString output;
-};
-
-// Reads the arguments; returns false with a message on a usage error.
-bool parseArguments(const QStringList& args, Options& options, QString& problem) {
-    QStringList positional;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) {
-                problem = arg + QStringLiteral(" needs a value.");
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        if (arg == QLatin1String("--speed")) {
-            if (!value(options.speed))
-                return false;
-        } else if (arg.startsWith(QLatin1String("--speed="))) {
-            options.speed = arg.mid(8);
-        } else if (arg == QLatin1String("--pitch") || arg.startsWith(QLatin1String("--pitch="))) {
-            QString mode = arg.mid(8);
-            if (arg == QLatin1String("--pitch") && !value(mode))
-                return false;
-            if (mode != QLatin1String("keep") && mode != QLatin1String("follow")) {
-                problem = QStringLiteral("--pitch takes keep or follow.");
-                return false;
-            }
-            options.preservePitch = mode == QLatin1String("keep");
-        } else if (arg == QLatin1String("--replace")) {
-            options.replace = true;
-        } else if (arg == QLatin1String("--")) {
-            positional += args.mid(i + 1);
-            break;
-        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            problem = QStringLiteral("Unknown option ") + arg + QLatin1Char('.');
-            return false;
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 2) {
-        problem = QStringLiteral("Name one INPUT and one OUTPUT file.");
-        return false;
-    }
-    options.input = positional[0];
-    options.output = positional[1];
-    return true;
-}
+// ---------------------------------------------------------------------------------------------
+// One INPUT to one OUTPUT
 
 void drawProgress(double fraction) {
     static int last = -1;
@@ -113,44 +86,24 @@ void drawProgress(double fraction) {
     std::fflush(stderr);
 }
 
-QCoro::Task<void> retime(const Options& options, VideoExporter& exporter) {
-    const Speed speed = Speed::parse(options.speed);
-    auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(options.input).absoluteFilePath()));
+QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter) {
+    const Speed speed = Speed::parse(args.speed);
+    auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(args.files[0]).absoluteFilePath()));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
-    auto editing = source->edit(speed, options.preservePitch);
+    auto editing = source->edit(speed, args.preservePitch);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
     auto exporting =
-        exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(options.output).absoluteFilePath()),
-                             options.replace, drawProgress);
+        exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(args.files[1]).absoluteFilePath()),
+                             args.replace, args.quiet ? std::function<void(double)>() : drawProgress);
     co_await std::move(exporting);
 }
 
-void endProgressLine() {
-    if (isatty(STDERR_FILENO))
+void endProgressLine(const RetimeArguments& args) {
+    if (!args.quiet && isatty(STDERR_FILENO))
         std::fputc('\n', stderr);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.contains(QLatin1String("-h")) || args.contains(QLatin1String("--help"))) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    Options options;
-    QString problem;
-    if (!parseArguments(args, options, problem)) {
-        std::fprintf(stderr, "kivara-retime: %s\n\n%s", qPrintable(problem), usage);
-        return 2;
-    }
-
-    // Past a file-size limit, writes must fail with a message rather than kill the process before
-    // it can remove its scratch file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+int retimeOne(const RetimeArguments& args) {
     VideoExporter exporter;
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [&exporter] {
@@ -160,20 +113,122 @@ int main(int argc, char** argv) {
     watchdog.start(50);
 
     try {
-        blockingWait(retime(options, exporter));
+        blockingWait(retime(args, exporter));
     } catch (const CancelledError&) {
-        endProgressLine();
+        endProgressLine(args);
         std::fputs("Cancelled.\n", stderr);
         return 130;
     } catch (const StrelError& e) {
-        endProgressLine();
+        endProgressLine(args);
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     } catch (const MediaError& e) {
-        endProgressLine();
+        endProgressLine(args);
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    endProgressLine();
+    endProgressLine(args);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A batch
+
+// Files at once: one per core, up to four. Each export's stretch already spreads over the cores, and
+// the process never runs more stretch jobs than cores whatever the number of exports; a second
+// export fills the time one spends decoding, encoding, writing and checking on a single thread. Past
+// four, those single threads already fill what the stretch leaves of a large machine, while every
+// export holds a segment of sound per core in flight: memory would grow with the square of the cores.
+int filesAtOnce() {
+    return std::clamp(StretchPool::coreCount(), 1, 4);
+}
+
+int retimeBatch(const RetimeArguments& args) {
+    std::optional<Speed> speed;
+    try {
+        speed = Speed::parse(args.speed);
+    } catch (const StrelError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    BatchPlan plan = planBatch(args.files, *speed, args.outputDir);
+    if (!plan.clashes.isEmpty()) {
+        for (const QString& clash : plan.clashes)
+            std::fprintf(stderr, "kivara-retime: %s\n", qPrintable(clash));
+        std::fputs("Nothing was retimed.\n", stderr);
+        return 2;
+    }
+    if (!args.outputDir.isEmpty()) {
+        const QFileInfo folder(args.outputDir);
+        if (folder.exists() && !folder.isDir()) {
+            std::fprintf(stderr, "kivara-retime: %s is not a folder.\n", qPrintable(args.outputDir));
+            return 2;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(args.outputDir).toStdString(), error);
+        if (error) {
+            std::fprintf(stderr, "kivara-retime: %s: %s\n", qPrintable(args.outputDir),
+                         error.message().c_str());
+            return 1;
+        }
+    }
+
+    const int jobs = filesAtOnce();
+    // Every running export holds a thread of Qt's pool while it renders; reading the files ahead and
+    // checking finished ones need threads of their own beside them.
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::max(QThreadPool::globalInstance()->maxThreadCount(), jobs + 2));
+
+    RetimeBatch batch(std::move(plan.items),
+                      RetimeBatch::Settings{*speed, args.preservePitch, args.replace, jobs});
+    const BatchReport::Mode mode = args.quiet                   ? BatchReport::Mode::Quiet
+                                   : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Terminal
+                                                                : BatchReport::Mode::Lines;
+    BatchReport report(batch, mode);
+    QEventLoop loop;
+    batch.setObserver([&](RetimeBatch::Event event, int index) {
+        report.handle(event, index);
+        if (event == RetimeBatch::Event::Finished)
+            loop.quit();
+    });
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&batch] {
+        if (interrupted.load())
+            batch.cancel();
+    });
+    watchdog.start(50);
+
+    batch.start();
+    if (!batch.isFinished())
+        loop.exec();
+    if (batch.isCancelled())
+        return 130;
+    return batch.count(RetimeBatch::Stage::Failed) > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RetimeArguments args;
+    QString problem;
+    const bool parsed = parseArguments(QCoreApplication::arguments(), args, problem);
+    if (args.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "kivara-retime: %s\n\n%s", qPrintable(problem), usage);
+        return 2;
+    }
+
+    // Past a file-size limit, writes must fail with a message rather than kill the process before
+    // it can remove its scratch file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that goes away (`| head`) must not kill the process in the middle of an export,
+    // before it can remove its scratch file: the writes to it fail instead, unseen.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    return args.isBatch() ? retimeBatch(args) : retimeOne(args);
 }

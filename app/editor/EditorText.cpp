@@ -16,14 +16,6 @@ QString durationText(double seconds) {
                              int(total % 60));
 }
 
-QString proposedFileName(const QUrl& source, Speed speed) {
-    const QFileInfo info(source.toLocalFile());
-    const QString extension =
-        info.suffix().toLower() == QLatin1String("mov") ? QStringLiteral("mov") : QStringLiteral("mp4");
-    return info.completeBaseName() + QStringLiteral(" \u2014 ") + speed.label() + QLatin1Char('.') +
-           extension;
-}
-
 QString sourceDetailText(double width, double height, bool hasAudio) {
     auto whole = [](double value) { return QString::number(static_cast<std::int64_t>(std::trunc(value))); };
     return whole(width) + QStringLiteral(" \u00D7 ") + whole(height) + QStringLiteral("  \u00B7  ") +

@@ -1,21 +1,17 @@
 #pragma once
 
-// The texts the editor window derives from values: durations, the proposed file name, the lines
-// under the title. Plain functions, so that they can be checked without a window.
+// The texts the editor window derives from values: durations, the lines under the title, the
+// progress. Plain functions, so that they can be checked without a window. The proposed file name is
+// the core's (ProposedName.h), as kivara-retime proposes the same.
 
 #include "Speed.h"
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 // "1:15.3" under an hour (minutes, seconds, tenths), "1:00:00" from an hour on. Negative and
 // not-a-number inputs read as 0.
 QString durationText(double seconds);
-
-// "Holiday — 1.5×.mov": the source's name without its extension, an em dash, the speed's label and
-// ".mov" for a .mov source (any case), ".mp4" for every other.
-QString proposedFileName(const QUrl& source, Speed speed);
 
 // "1920 × 1080  ·  Video + audio", or "… No audio"; the sizes truncated to whole numbers.
 QString sourceDetailText(double width, double height, bool hasAudio);

@@ -3,8 +3,6 @@
 
 #include "EditorTestSupport.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <fnmatch.h>
 #include <gtest/gtest.h>
@@ -23,27 +21,6 @@ TEST(EditorText, Durations) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(durationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
-}
-
-TEST(EditorText, ProposedNames) {
-    const struct {
-        const char* source;
-        double speed;
-        const char* name;
-    } cases[] = {
-        {"/videos/Holiday.MOV", 1.5, "Holiday — 1.5×.mov"},
-        {"/videos/clip.m4v", 2, "clip — 2×.mp4"},
-        {"/videos/clip.mp4", 0.25, "clip — 0.25×.mp4"},
-        {"/videos/my.trip.mov", 1.23, "my.trip — 1.23×.mov"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(proposedFileName(QUrl::fromLocalFile(QString::fromUtf8(c.source)), Speed(c.speed)),
-                  QString::fromUtf8(c.name));
-
-    // The label follows the locale, as everywhere a speed is shown.
-    QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(proposedFileName(QUrl::fromLocalFile("/v/a.mov"), Speed(1.5)), "a — 1,5×.mov");
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(EditorText, Lines) {

@@ -44,6 +44,10 @@ check "a video that cannot be decoded is refused before anything is written" \
 message=$("$tool" --pitch sideways a.mp4 b.mp4 2>&1); status=$?
 check "a usage error exits 2" test "$status" = 2
 
+message=$("$tool" -- -h "$work/dash.mp4" 2>&1); status=$?
+check "after -- a name that looks like an option is a file" \
+  test "$status:$message" = "1:Choose an MP4, MOV or M4V video." -a ! -e "$work/dash.mp4"
+
 # A write that fails half-way (the file-size limit stands in for a full disk) leaves the existing
 # destination as it was and no scratch file.
 printf 'keep me' > "$work/existing.mp4"

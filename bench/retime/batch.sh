@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Batch benchmark: kivara-retime's batch form on ten copies of the 60 s 1080p clip of run.sh
+# against the same ten files retimed one by one by the one-file form in a shell loop:
+#
+#   loop   for f in IN/*.mp4; do kivara-retime --speed 2 --pitch keep "$f" OUT/...; done
+#   batch  kivara-retime --speed 2 --pitch keep IN/*.mp4 --output-dir OUT
+#
+# Reports the median wall time, the CPU use (user + system over wall; 200 % is both cores of this
+# machine busy) and the highest peak resident memory (/usr/bin/time -v), and the targets: the batch
+# keeps the cores busy (CPU use at least 180 % on 2 cores, 90 % a core in general), is never slower
+# than the loop, and peaks under 200 MiB.
+#
+# Needs what run.sh needs to make its clip (ffmpeg, ffprobe, espeak-ng, sox) and /usr/bin/time.
+# Run `bench/retime/batch.sh --help` for the options.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+build_dir="$root/build"
+cache_dir="$here/.cache"
+runs=3
+files=10
+
+usage() {
+  cat <<EOF2
+Usage: bench/retime/batch.sh [--build-dir DIR] [--cache-dir DIR] [--runs N] [--files N]
+
+Makes run.sh's 60 s 1920x1080 clip once (in the same cache folder), copies it N times
+(default 10), and times N files retimed at 2x with the pitch kept by one batch command
+against a shell loop of the one-file form, each --runs times (default 3).
+
+Options:
+  --build-dir DIR   CMake build folder holding tools/kivara-retime (default: build/ in
+                    the repository); the tool is built there if it is missing
+  --cache-dir DIR   where the generated clip is kept (default: bench/retime/.cache)
+  --runs N          runs of each (default: 3)
+  --files N         files in the batch (default: 10)
+  -h, --help        show this help
+
+Exits non-zero if a run fails or writes a file that does not check out; a missed target
+is reported but is not a failure of the script.
+EOF2
+}
+
+die() { echo "batch.sh: $*" >&2; exit 2; }
+
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; shift 2 ;;
+    --build-dir=*) build_dir=${1#*=}; shift ;;
+    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; shift 2 ;;
+    --cache-dir=*) cache_dir=${1#*=}; shift ;;
+    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
+    --runs=*) runs=${1#*=}; shift ;;
+    --files) [[ $# -ge 2 ]] || die "--files needs a number"; files=$2; shift 2 ;;
+    --files=*) files=${1#*=}; shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
+[[ "$files" =~ ^[1-9][0-9]*$ ]] || die "--files must be a positive whole number, not '$files'"
+
+for tool in ffmpeg ffprobe espeak-ng sox; do
+  command -v "$tool" >/dev/null || die "$tool is not installed (see scripts/packages.txt and scripts/install-deps)"
+done
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package time; run scripts/install-deps)"
+
+retime="$build_dir/tools/kivara-retime"
+if [[ ! -x "$retime" ]]; then
+  [[ -f "$build_dir/CMakeCache.txt" ]] || die "$build_dir is not a configured CMake build folder"
+  echo "Building kivara-retime in $build_dir ..."
+  cmake --build "$build_dir" --target kivara-retime -j"$(nproc)" >/dev/null \
+    || die "building kivara-retime failed: run 'cmake --build $build_dir --target kivara-retime' to see why"
+fi
+
+ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
+# shellcheck source=clips.sh
+source "$here/clips.sh"
+make_clip short
+speed=$(clip_speed short)
+want=$(($(clip_seconds short) / speed))
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kivara-batch-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+mkdir "$work/in"
+for ((i = 1; i <= files; i++)); do
+  cp "$(clip_path short)" "$work/in/$(printf 'lecture %02d.mp4' "$i")"
+done
+
+check_outputs() { # folder -> fails unless it holds `files` good retimed copies
+  local n=0 out dur
+  for out in "$1"/*.mp4; do
+    [[ -s "$out" ]] || continue
+    dur=$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$out")
+    awk -v d="$dur" -v w="$want" 'BEGIN { exit !(d > w - 0.5 && d < w + 0.5) }' \
+      || { echo "$out lasts $dur s instead of $want s"; return 1; }
+    n=$((n + 1))
+  done
+  [[ $n == "$files" ]] || { echo "$n files were written instead of $files"; return 1; }
+  [[ -z $(find "$1" -name '.kivara-*') ]] || { echo "a scratch file was left behind"; return 1; }
+}
+
+# /usr/bin/time -v report -> "wall_s cpu_percent maxrss_kib"
+parse_time_report() {
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
+    /User time \(seconds\)/   { u = $2 }
+    /System time \(seconds\)/ { s = $2 }
+    /Maximum resident set size/ { m = $2 }
+    END { printf "%.2f %.0f %d\n", w, (w > 0 ? 100 * (u + s) / w : 0), m }' "$1"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A walls cpus rss
+run_form() { # loop|batch run
+  local form=$1 out="$work/out-$1"
+  rm -rf "$out"; mkdir "$out"
+  echo "  $form run $2/$runs ..." >&2
+  if [[ $form == loop ]]; then
+    cmd=(bash -c 'for f in "$2"/*.mp4; do "$1" --speed "$3" --pitch keep "$f" "$4/$(basename "$f" .mp4)-x.mp4" || exit; done' \
+      loop "$retime" "$work/in" "$speed" "$out")
+  else
+    cmd=("$retime" --speed "$speed" --pitch keep "$work/in"/*.mp4 --output-dir "$out")
+  fi
+  if ! /usr/bin/time -v -o "$work/time.txt" "${cmd[@]}" >"$work/log.txt" 2>&1; then
+    echo "batch.sh: the $form failed:" >&2; tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2; exit 1
+  fi
+  why=$(check_outputs "$out") || { echo "batch.sh: the $form wrote bad files: $why" >&2; exit 1; }
+  read -r w c m < <(parse_time_report "$work/time.txt")
+  walls[$form]+="$w "; cpus[$form]+="$c "; rss[$form]+="$m "
+}
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'),"\
+     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
+echo "kivara-retime: $retime (source at $(git -C "$root" describe --always --dirty 2>/dev/null || echo 'unknown commit'))"
+echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$files copies of the $(clip_label short) clip at ${speed}x, pitch kept; $runs run(s) each, alternating"
+for ((r = 1; r <= runs; r++)); do
+  run_form loop "$r"
+  run_form batch "$r"
+done
+echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+declare -A wall cpu mib
+for form in loop batch; do
+  wall[$form]=$(tr ' ' '\n' <<<"${walls[$form]}" | grep . | median)
+  cpu[$form]=$(tr ' ' '\n' <<<"${cpus[$form]}" | grep . | median)
+  mib[$form]=$(tr ' ' '\n' <<<"${rss[$form]}" | grep . | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
+done
+
+echo
+printf '%-6s %8s %7s %9s\n' form "wall s" "cpu %" "peak MiB"
+for form in loop batch; do
+  printf '%-6s %8.2f %7s %9s\n' "$form" "${wall[$form]}" "${cpu[$form]}" "${mib[$form]}"
+done
+ratio=$(awk -v b="${wall[batch]}" -v l="${wall[loop]}" 'BEGIN { printf "%.2f", b / l }')
+echo "batch/loop wall time: $ratio (each run: loop ${walls[loop]}s; batch ${walls[batch]}s)"
+
+echo
+busy=$(( $(nproc) * 90 ))
+verdict() { if awk "BEGIN { exit !($2) }"; then echo "target met:    $1"; else echo "target missed: $1"; fi; }
+verdict "the batch's CPU use is ${cpu[batch]} % (at least $busy %)" "${cpu[batch]} >= $busy"
+verdict "the batch takes $ratio of the loop's time (at most 1)" "$ratio <= 1"
+verdict "the batch peaks at ${mib[batch]} MiB (under 200)" "${mib[batch]} < 200"

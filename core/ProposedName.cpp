@@ -1,0 +1,11 @@
+#include "ProposedName.h"
+
+#include <QFileInfo>
+
+QString proposedFileName(const QUrl& source, Speed speed) {
+    const QFileInfo info(source.toLocalFile());
+    const QString extension =
+        info.suffix().toLower() == QLatin1String("mov") ? QStringLiteral("mov") : QStringLiteral("mp4");
+    return info.completeBaseName() + QStringLiteral(" \u2014 ") + speed.label() + QLatin1Char('.') +
+           extension;
+}

@@ -1,0 +1,68 @@
+#include "Arguments.h"
+
+bool parseArguments(const QStringList& args, RetimeArguments& out, QString& problem) {
+    // Help wins over whatever else is wrong with the line, as long as it comes before "--".
+    for (int i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i)
+        if (args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help"))
+            out.help = true;
+    bool filesOnly = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (filesOnly || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
+            out.files << arg;
+            continue;
+        }
+        // "--name VALUE" or "--name=VALUE".
+        const auto value = [&](const QLatin1String name, QString& into) {
+            if (arg == name) {
+                if (i + 1 >= args.size()) {
+                    problem = arg + QStringLiteral(" needs a value.");
+                    return false;
+                }
+                into = args[++i];
+                return true;
+            }
+            into = arg.mid(name.size() + 1);
+            return true;
+        };
+        const auto is = [&](const QLatin1String name) {
+            return arg == name || arg.startsWith(name + QLatin1Char('='));
+        };
+        if (arg == QLatin1String("--")) {
+            filesOnly = true;
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            // seen above
+        } else if (is(QLatin1String("--speed"))) {
+            if (!value(QLatin1String("--speed"), out.speed))
+                return false;
+        } else if (is(QLatin1String("--pitch"))) {
+            QString mode;
+            if (!value(QLatin1String("--pitch"), mode))
+                return false;
+            if (mode != QLatin1String("keep") && mode != QLatin1String("follow")) {
+                problem = QStringLiteral("--pitch takes keep or follow.");
+                return false;
+            }
+            out.preservePitch = mode == QLatin1String("keep");
+        } else if (is(QLatin1String("--output-dir"))) {
+            if (!value(QLatin1String("--output-dir"), out.outputDir))
+                return false;
+            if (out.outputDir.isEmpty()) {
+                problem = QStringLiteral("--output-dir needs a folder.");
+                return false;
+            }
+        } else if (arg == QLatin1String("--replace")) {
+            out.replace = true;
+        } else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
+            out.quiet = true;
+        } else {
+            problem = QStringLiteral("Unknown option ") + arg + QLatin1Char('.');
+            return false;
+        }
+    }
+    if (out.files.isEmpty()) {
+        problem = QStringLiteral("Name the videos to retime.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "BatchPlan.h"
+
+#include "ProposedName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+namespace {
+
+// The one name of a file, whichever way it is written: links resolved as far as the path exists.
+QString identity(const QString& absolutePath) {
+    const QFileInfo info(absolutePath);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(absolutePath) : folder + QLatin1Char('/') + info.fileName();
+}
+
+QString quoted(const QString& name) {
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+}
+
+} // namespace
+
+BatchPlan planBatch(const QStringList& files, Speed speed, const QString& outputDir) {
+    BatchPlan plan;
+    QHash<QString, int> byOutput;
+    QHash<QString, int> byInput;
+    for (const QString& file : files) {
+        BatchItem item;
+        item.input = file;
+        item.inputPath = QFileInfo(file).absoluteFilePath();
+        const QString name = proposedFileName(QUrl::fromLocalFile(item.inputPath), speed);
+        const QString folder = outputDir.isEmpty() ? QFileInfo(file).path() : outputDir;
+        item.output =
+            folder == QLatin1String(".") && outputDir.isEmpty() ? name : QDir(folder).filePath(name);
+        item.outputPath = QFileInfo(QDir(folder).absoluteFilePath(name)).absoluteFilePath();
+
+        const QString key = identity(item.outputPath);
+        if (const auto earlier = byOutput.constFind(key); earlier != byOutput.constEnd())
+            plan.clashes << quoted(plan.items[*earlier].input) + QStringLiteral(" and ") + quoted(file) +
+                                QStringLiteral(" would both be saved as ") + quoted(item.output) +
+                                QLatin1Char('.');
+        else
+            byOutput.insert(key, int(plan.items.size()));
+        byInput.insert(identity(item.inputPath), int(plan.items.size()));
+        plan.items.push_back(item);
+    }
+    for (const BatchItem& item : plan.items) {
+        if (const auto other = byInput.constFind(identity(item.outputPath)); other != byInput.constEnd())
+            plan.clashes << quoted(item.input) + QStringLiteral(" would be saved as ") +
+                                quoted(plan.items[*other].input) +
+                                QStringLiteral(", which is one of the videos to retime.");
+    }
+    return plan;
+}
