@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -173,6 +174,11 @@ int retimeBatch(const RetimeArguments& args) {
         }
     }
 
+    // One arena for the whole process: each export runs on threads of its own, which the allocator
+    // would spread over arenas that each keep their own high-water mark, and the memory one file
+    // freed would not serve the next. The threads allocate little once started, so they do not queue
+    // for it (measured: the same wall time, a third less peak memory; bench/README.md).
+    ::mallopt(M_ARENA_MAX, 1);
     const int jobs = filesAtOnce();
     // Every running export holds a thread of Qt's pool while it renders; reading the files ahead and
     // checking finished ones need threads of their own beside them.

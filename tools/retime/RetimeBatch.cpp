@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <malloc.h>
 
 namespace {
 
@@ -151,6 +152,10 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
                  messageOf(std::current_exception()));
     }
     m_exporters[std::size_t(index)].reset();
+    // What the export freed goes back to the system now: with another export always under way, the
+    // allocator would otherwise keep the high-water mark of every file before, and the batch's
+    // memory would creep up with the number of files.
+    ::malloc_trim(0);
     --m_running;
     if (file.stage == Stage::Saved)
         notify(Event::Saved, index);
