@@ -2,6 +2,7 @@
 
 #include "DropView.h"
 #include "EditedVideo.h"
+#include "FailureMessage.h"
 #include "PlayerView.h"
 #include "ProposedName.h"
 #include "StrelError.h"
@@ -12,7 +13,6 @@
 #include "editor/EditorText.h"
 #include "editor/FileReveal.h"
 #include "editor/SpeedSlider.h"
-#include "media/MediaError.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,22 +37,6 @@ namespace {
 
 constexpr auto sliderPause = std::chrono::milliseconds(180);
 constexpr int presetIndexOfOne = 2;
-
-// The sentence a failure shows: a core error's own message, a library's text, or the reason
-// another exception gives.
-QString describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const StrelError& e) {
-        return e.message();
-    } catch (const MediaError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("An unknown error occurred.");
-    }
-}
 
 bool isCancellation(const std::exception_ptr& error) {
     try {
@@ -366,7 +350,7 @@ QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, Task
     if (source)
         self->loadSucceeded(std::move(source));
     else
-        self->loadFailed(describe(failure));
+        self->loadFailed(failureMessage(failure));
 }
 
 void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source) {
@@ -473,7 +457,7 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
     if (handle.isCancelled() || !self)
         co_return;
     if (!edit) {
-        self->rebuildFailed(describe(failure));
+        self->rebuildFailed(failureMessage(failure));
         co_return;
     }
     if (self->m_generation != request->generation)
@@ -613,7 +597,7 @@ QCoro::Task<> EditorWindow::exportTask(QPointer<EditorWindow> self, std::shared_
     else if (handle.isCancelled() || isCancellation(failure))
         self->exportFailed(QStringLiteral("Export cancelled. Existing files were preserved."));
     else
-        self->exportFailed(QStringLiteral("Export failed: ") + describe(failure));
+        self->exportFailed(QStringLiteral("Export failed: ") + failureMessage(failure));
 }
 
 void EditorWindow::showProgress(double fraction) {

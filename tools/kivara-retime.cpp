@@ -3,11 +3,11 @@
 
 #include "BlockingWait.h"
 #include "EditedVideo.h"
+#include "FailureMessage.h"
 #include "Speed.h"
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
-#include "media/MediaError.h"
 #include "media/StretchPool.h"
 #include "retime/Arguments.h"
 #include "retime/BatchPlan.h"
@@ -119,13 +119,9 @@ int retimeOne(const RetimeArguments& args) {
         endProgressLine(args);
         std::fputs("Cancelled.\n", stderr);
         return 130;
-    } catch (const StrelError& e) {
+    } catch (...) {
         endProgressLine(args);
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    } catch (const MediaError& e) {
-        endProgressLine(args);
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(failureMessage(std::current_exception())));
         return 1;
     }
     endProgressLine(args);

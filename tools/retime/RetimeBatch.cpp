@@ -1,10 +1,10 @@
 #include "RetimeBatch.h"
 
 #include "EditedVideo.h"
+#include "FailureMessage.h"
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
-#include "media/MediaError.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -18,19 +18,6 @@ namespace {
 // What a failure is about: the video, while it is read and retimed, or the new file, once the
 // export has begun (an existing file, a full disk, a write that failed).
 enum class Phase { Reading, Saving };
-
-// The sentence a failure is shown with: the core's, or the library's or system's own words.
-QString messageOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StrelError& e) {
-        return e.message();
-    } catch (const MediaError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    }
-}
 
 } // namespace
 
@@ -105,7 +92,7 @@ QCoro::Task<void> RetimeBatch::survey() {
             else
                 file.stage = Stage::Ready;
         } catch (const std::exception&) {
-            fail(int(i), file.item.input, messageOf(std::current_exception()));
+            fail(int(i), file.item.input, failureMessage(std::current_exception()));
         }
         dispatch();
     }
@@ -149,7 +136,7 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
             file.stage = Stage::Stopped;
         else
             fail(index, phase == Phase::Reading ? file.item.input : file.item.output,
-                 messageOf(std::current_exception()));
+                 failureMessage(std::current_exception()));
     }
     m_exporters[std::size_t(index)].reset();
     // What the export freed goes back to the system now: with another export always under way, the

@@ -1,0 +1,18 @@
+#include "FailureMessage.h"
+
+#include "StrelError.h"
+#include "media/MediaError.h"
+
+QString failureMessage(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StrelError& e) {
+        return e.message();
+    } catch (const MediaError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred.");
+    }
+}
