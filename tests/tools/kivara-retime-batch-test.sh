@@ -9,14 +9,8 @@ export LC_ALL=C.UTF-8
 tool=$1 fixtures=$2 ffprobe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
-check() { # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-duration() { "$ffprobe" -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
-near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
-no_scratch() { [[ -z $(find "$work" -name '.kivara-*') ]]; }
+# shellcheck source=checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 listing() { ls -A "$1" | tr '\n' '|'; }
 
 # Three files, the second unreadable: the others are saved under the names the window proposes, the
@@ -113,5 +107,4 @@ check "Ctrl-C is reported, with what was saved" \
   test "$(cat "$work/stop.err")|$(tail -n 1 "$work/stop.txt" | sed -E 's/[0-9]+:[0-9]{2}/M:SS/')" = \
   "Cancelled.|Saved 1 of 3 files in M:SS; 2 not retimed."
 
-echo "$passed passed, $failures failed"
-[[ $failures -eq 0 ]]
+summary

@@ -6,14 +6,8 @@ set -uo pipefail
 tool=$1 fixtures=$2 ffprobe=$3 faults_library=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
-check() { # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-duration() { "$ffprobe" -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
-near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
-no_scratch() { [[ -z $(find "$work" -name '.kivara-*') ]]; }
+# shellcheck source=checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 # Waits until an export has begun writing in FOLDER, then SECONDS more. A signal sent earlier may
 # reach the tool before its handler is in place: a background job starts with SIGINT ignored.
 after_start() {
@@ -111,5 +105,4 @@ faulty --speed 2 --replace "$fixtures/plain.mp4" "$work/exfat/taken.mp4"
 check "an existing file is replaced when asked" near "$(duration "$work/exfat/taken.mp4")" 1 0.05
 check "nothing else is left there" test "$(ls -A "$work/exfat" | tr '\n' ' ')" = "new.mp4 taken.mp4 "
 
-echo "$passed passed, $failures failed"
-[[ $failures -eq 0 ]]
+summary
