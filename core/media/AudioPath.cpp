@@ -137,7 +137,7 @@ void AudioPath::finish(const FrameSink& sink) {
     receiveFrames(sink);
     if (m_retimer) {
         AudioRetimer::Planes out;
-        m_retimer->finish(out);
+        m_retimer->finish(out, [&](AudioRetimer::Planes& early) { queue(early, false, sink); });
         queue(out, true, sink);
     }
 }
@@ -177,15 +177,17 @@ void AudioPath::retime(const AVFrame* frame, const FrameSink& sink) {
     const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
                          av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
     AudioRetimer::Planes out;
+    // What the stretch finishes while this call waits for it is encoded at once.
+    const auto early = [&](AudioRetimer::Planes& ready) { queue(ready, false, sink); };
     if (matches) {
         m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data),
-                           takeFrames(frame->nb_samples), out);
+                           takeFrames(frame->nb_samples), out, early);
     } else {
         convert(frame);
         std::vector<const float*> planes;
         for (const auto& plane : m_converted)
             planes.push_back(plane.data());
-        m_retimer->process(planes.data(), takeFrames(int(m_converted.front().size())), out);
+        m_retimer->process(planes.data(), takeFrames(int(m_converted.front().size())), out, early);
     }
     queue(out, false, sink);
 }

@@ -13,6 +13,8 @@ public:
     // Appends produced frames to `out`; `frames` may be 0 with `final` set to drain.
     virtual void process(const float* const* planes, int frames, bool final, Planes& out) = 0;
     virtual void abort() {}
+    // Called when output was appended to `out` while `process` waited.
+    virtual void setOnOutput(std::function<void()> /*onOutput*/) {}
 };
 
 class AudioRetimer::Stretch : public AudioRetimer::Engine {
@@ -28,6 +30,7 @@ public:
     }
 
     void abort() override { m_stretch.abort(); }
+    void setOnOutput(std::function<void()> onOutput) override { m_stretch.setOnOutput(std::move(onOutput)); }
 
 private:
     SegmentedStretch m_stretch;
@@ -97,6 +100,7 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePi
         m_engine = std::make_unique<Resample>(sampleRate, channels, scale);
         break;
     }
+    m_engine->setOnOutput([this] { releaseEarly(); });
 }
 
 AudioRetimer::~AudioRetimer() = default;
@@ -111,15 +115,45 @@ std::int64_t AudioRetimer::expectedFrames(std::int64_t inputFrames) const {
     return std::int64_t((2 * v + m_scale.den) / (2 * m_scale.den));
 }
 
-void AudioRetimer::process(const float* const* planes, int frames, Planes& out) {
+namespace {
+
+// Points at a call's early-output receiver for as long as the call runs.
+class EarlyScope {
+public:
+    EarlyScope(const AudioRetimer::EarlyOutput*& slot, const AudioRetimer::EarlyOutput& early)
+        : m_slot(slot) {
+        m_slot = early ? &early : nullptr;
+    }
+    ~EarlyScope() { m_slot = nullptr; }
+    EarlyScope(const EarlyScope&) = delete;
+    EarlyScope& operator=(const EarlyScope&) = delete;
+
+private:
+    const AudioRetimer::EarlyOutput*& m_slot;
+};
+
+} // namespace
+
+void AudioRetimer::process(const float* const* planes, int frames, Planes& out, const EarlyOutput& early) {
     m_inputFrames += frames;
+    const EarlyScope scope(m_early, early);
     m_engine->process(planes, frames, false, m_pending);
     release(out, false);
 }
 
-void AudioRetimer::finish(Planes& out) {
+void AudioRetimer::finish(Planes& out, const EarlyOutput& early) {
+    const EarlyScope scope(m_early, early);
     m_engine->process(nullptr, 0, true, m_pending);
     release(out, true);
+}
+
+void AudioRetimer::releaseEarly() {
+    if (!m_early)
+        return;
+    Planes ready;
+    release(ready, false);
+    if (!ready.front().empty())
+        (*m_early)(ready);
 }
 
 void AudioRetimer::release(Planes& out, bool final) {

@@ -3,6 +3,7 @@
 #include "Composition.h"
 #include "MediaTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,14 @@ public:
     AudioRetimer(const AudioRetimer&) = delete;
     AudioRetimer& operator=(const AudioRetimer&) = delete;
 
+    // Receives retimed audio that became ready while a call waited for the stretch, ahead of what
+    // the call appends to its `out`, so that it can be encoded while the rest is being stretched.
+    using EarlyOutput = std::function<void(Planes&)>;
+
     // Feeds `frames` frames and appends whatever retimed audio is ready to `out`.
-    void process(const float* const* planes, int frames, Planes& out);
+    void process(const float* const* planes, int frames, Planes& out, const EarlyOutput& early = {});
     // Drains the rest; after this the total output is exactly the expected length.
-    void finish(Planes& out);
+    void finish(Planes& out, const EarlyOutput& early = {});
 
     std::int64_t expectedFrames(std::int64_t inputFrames) const;
 
@@ -40,6 +45,7 @@ private:
     class Resample;
 
     void release(Planes& out, bool final);
+    void releaseEarly();
 
     TimeScale m_scale;
     int m_channels;
@@ -47,4 +53,5 @@ private:
     Planes m_pending; // produced but held back so the running total never passes the exact length
     std::int64_t m_inputFrames = 0;
     std::int64_t m_emittedFrames = 0;
+    const EarlyOutput* m_early = nullptr; // during a call that was given one
 };

@@ -314,6 +314,8 @@ bool SegmentedStretch::drainHead(Planes& out, bool wait) {
             std::rethrow_exception(error);
         for (const Planes& chunk : chunks)
             handOut(chunk, out);
+        if (wait && !chunks.empty() && m_onOutput)
+            m_onOutput();
         if (done) {
             m_segments.pop_front();
             m_headDelivered = 0;

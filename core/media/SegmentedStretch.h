@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     void finish(Planes& out);
     // Stops the segments' work; a call waiting in `process` or `finish` throws CancelledError.
     void abort();
+    // Called while `process` or `finish` waits for a segment, each time it has appended output to
+    // `out`: the caller may take that output then, to encode it while the rest is being stretched,
+    // rather than all at once when the call returns.
+    void setOnOutput(std::function<void()> onOutput) { m_onOutput = std::move(onOutput); }
 
     // Where the cuts fell so far, in output frames (for tests and measurements).
     const std::vector<std::int64_t>& seams() const { return m_seams; }
@@ -104,5 +109,6 @@ private:
     Planes m_overrun;                                // the previous segment's output past its end
     Planes m_nextOverrun;                            // the oldest segment's, gathered as it comes
     std::vector<std::int64_t> m_seams;
+    std::function<void()> m_onOutput;
     std::unique_ptr<StretchPool> m_pool; // last: its threads join before anything they use goes
 };

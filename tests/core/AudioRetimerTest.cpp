@@ -6,22 +6,34 @@
 
 namespace {
 
-// Feeds `frames` frames of a 440 Hz tone on every channel in uneven blocks and returns what comes out.
-AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames, int channels = 2) {
+// Feeds `frames` frames of a 440 Hz tone on every channel in uneven blocks and returns what comes out,
+// with what `early` was handed first when it is given.
+AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames, int channels = 2,
+                            double sweep = 0, int* earlyCalls = nullptr) {
     constexpr int rate = 48000;
     AudioRetimer retimer(rate, channels, scale, algorithm);
     std::vector<float> tone(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        tone[std::size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
-    AudioRetimer::Planes out;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        tone[std::size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * (440.0 + sweep * t) * t));
+    }
+    AudioRetimer::Planes out(static_cast<std::size_t>(channels));
+    AudioRetimer::EarlyOutput early;
+    if (earlyCalls) {
+        early = [&](AudioRetimer::Planes& ready) {
+            ++*earlyCalls;
+            for (std::size_t c = 0; c < out.size(); ++c)
+                out[c].insert(out[c].end(), ready[c].begin(), ready[c].end());
+        };
+    }
     int offset = 0;
     for (int block = 1; offset < frames; block = block * 3 % 5000 + 1) {
         const int n = std::min(block, frames - offset);
         const std::vector<const float*> planes(std::size_t(channels), tone.data() + offset);
-        retimer.process(planes.data(), n, out);
+        retimer.process(planes.data(), n, out, early);
         offset += n;
     }
-    retimer.finish(out);
+    retimer.finish(out, early);
     return out;
 }
 
@@ -82,4 +94,17 @@ TEST(AudioRetimer, TheEndOfTheTrackIsNotLost) {
             }
         }
     }
+}
+
+// What the stretch finishes while a call waits is handed out early, and in its place: a track long
+// enough for several segments comes out sample for sample as it does without early output.
+TEST(AudioRetimer, EarlyOutputComesInItsPlace) {
+    const int frames = 48000 * 30;
+    int earlyCalls = 0;
+    const AudioRetimer::Planes early =
+        retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20, &earlyCalls);
+    const AudioRetimer::Planes whole = retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20);
+    EXPECT_GT(earlyCalls, 0);
+    ASSERT_EQ(early[0].size(), std::size_t(frames / 2));
+    EXPECT_TRUE(early == whole);
 }
