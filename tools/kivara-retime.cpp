@@ -230,7 +230,9 @@ int main(int argc, char** argv) {
     // A reader that goes away (`| head`) must not kill the process in the middle of an export,
     // before it can remove its scratch file: the writes to it fail instead, unseen.
     std::signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C, `kill` and a closed terminal cancel the export, which then removes its scratch file.
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
+    std::signal(SIGHUP, onInterrupt);
     return args.isBatch() ? retimeBatch(args) : retimeOne(args);
 }

@@ -50,15 +50,17 @@ check "a failed write reports the system's message" test "$status" = 1 -a "$mess
 check "a failed write keeps the destination" test "$(cat "$work/existing.mp4")" = "keep me"
 check "a failed write leaves no scratch file" no_scratch
 
-# Ctrl-C in the middle of an export.
-"$tool" --speed 0.25 "$fixtures/long.mp4" "$work/interrupted.mp4" 2>/dev/null &
-pid=$!
-after_start "$work" 0.2
-kill -INT "$pid"
-wait "$pid"; status=$?
-check "Ctrl-C cancels" test "$status" = 130
-check "Ctrl-C leaves no output" test ! -e "$work/interrupted.mp4"
-check "Ctrl-C leaves no scratch file" no_scratch
+# Ctrl-C in the middle of an export, `kill` and a closed terminal.
+for signal in INT TERM HUP; do
+  "$tool" --speed 0.25 "$fixtures/long.mp4" "$work/interrupted.mp4" 2>/dev/null &
+  pid=$!
+  after_start "$work" 0.2
+  kill -"$signal" "$pid"
+  wait "$pid"; status=$?
+  check "SIG$signal cancels" test "$status" = 130
+  check "SIG$signal leaves no output" test ! -e "$work/interrupted.mp4"
+  check "SIG$signal leaves no scratch file" no_scratch
+done
 
 # Ctrl-C at other moments, the last ones while the file is being finished: always a cancel (or, when
 # it comes too late, a saved file), never the library's words for an interrupted write.
