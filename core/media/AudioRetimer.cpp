@@ -10,11 +10,11 @@
 class AudioRetimer::Engine {
 public:
     virtual ~Engine() = default;
-    // Appends produced frames to `out`; `frames` may be 0 with `final` set to drain.
-    virtual void process(const float* const* planes, int frames, bool final, Planes& out) = 0;
+    // Appends produced frames to `out`; `frames` may be 0 with `final` set to drain. `onOutput` is
+    // called whenever output was appended to `out` while the call waited.
+    virtual void process(const float* const* planes, int frames, bool final, Planes& out,
+                         const std::function<void()>& onOutput) = 0;
     virtual void abort() {}
-    // Called when output was appended to `out` while `process` waited.
-    virtual void setOnOutput(std::function<void()> /*onOutput*/) {}
 };
 
 class AudioRetimer::Stretch : public AudioRetimer::Engine {
@@ -22,15 +22,15 @@ public:
     Stretch(int sampleRate, int channels, TimeScale scale, std::int64_t expectedInputFrames)
         : m_stretch(sampleRate, channels, scale, expectedInputFrames) {}
 
-    void process(const float* const* planes, int frames, bool final, Planes& out) override {
+    void process(const float* const* planes, int frames, bool final, Planes& out,
+                 const std::function<void()>& onOutput) override {
         if (frames > 0)
-            m_stretch.process(planes, frames, out);
+            m_stretch.process(planes, frames, out, onOutput);
         if (final)
-            m_stretch.finish(out);
+            m_stretch.finish(out, onOutput);
     }
 
     void abort() override { m_stretch.abort(); }
-    void setOnOutput(std::function<void()> onOutput) override { m_stretch.setOnOutput(std::move(onOutput)); }
 
 private:
     SegmentedStretch m_stretch;
@@ -56,7 +56,8 @@ public:
         m_ratio = double(outRate) / double(inRate);
     }
 
-    void process(const float* const* planes, int frames, bool final, Planes& out) override {
+    void process(const float* const* planes, int frames, bool final, Planes& out,
+                 const std::function<void()>& /*onOutput*/) override {
         out.resize(std::size_t(m_channels));
         if (frames > 0)
             convert(reinterpret_cast<const std::uint8_t**>(const_cast<const float**>(planes)), frames, out);
@@ -100,7 +101,6 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePi
         m_engine = std::make_unique<Resample>(sampleRate, channels, scale);
         break;
     }
-    m_engine->setOnOutput([this] { releaseEarly(); });
 }
 
 AudioRetimer::~AudioRetimer() = default;
@@ -109,55 +109,28 @@ void AudioRetimer::abort() {
     m_engine->abort();
 }
 
-std::int64_t AudioRetimer::expectedFrames(std::int64_t inputFrames) const {
-    // round(input × num / den), half away from zero, in integers.
-    const WideInt v = WideInt(inputFrames) * m_scale.num;
-    return std::int64_t((2 * v + m_scale.den) / (2 * m_scale.den));
-}
-
-namespace {
-
-// Points at a call's early-output receiver for as long as the call runs.
-class EarlyScope {
-public:
-    EarlyScope(const AudioRetimer::EarlyOutput*& slot, const AudioRetimer::EarlyOutput& early)
-        : m_slot(slot) {
-        m_slot = early ? &early : nullptr;
-    }
-    ~EarlyScope() { m_slot = nullptr; }
-    EarlyScope(const EarlyScope&) = delete;
-    EarlyScope& operator=(const EarlyScope&) = delete;
-
-private:
-    const AudioRetimer::EarlyOutput*& m_slot;
-};
-
-} // namespace
-
 void AudioRetimer::process(const float* const* planes, int frames, Planes& out, const EarlyOutput& early) {
     m_inputFrames += frames;
-    const EarlyScope scope(m_early, early);
-    m_engine->process(planes, frames, false, m_pending);
+    m_engine->process(planes, frames, false, m_pending, [&] { releaseEarly(early); });
     release(out, false);
 }
 
 void AudioRetimer::finish(Planes& out, const EarlyOutput& early) {
-    const EarlyScope scope(m_early, early);
-    m_engine->process(nullptr, 0, true, m_pending);
+    m_engine->process(nullptr, 0, true, m_pending, [&] { releaseEarly(early); });
     release(out, true);
 }
 
-void AudioRetimer::releaseEarly() {
-    if (!m_early)
+void AudioRetimer::releaseEarly(const EarlyOutput& early) {
+    if (!early)
         return;
     Planes ready;
     release(ready, false);
     if (!ready.front().empty())
-        (*m_early)(ready);
+        early(ready);
 }
 
 void AudioRetimer::release(Planes& out, bool final) {
-    const std::int64_t allowed = expectedFrames(m_inputFrames) - m_emittedFrames;
+    const std::int64_t allowed = m_scale.frames(m_inputFrames) - m_emittedFrames;
     std::int64_t ready = std::int64_t(m_pending.front().size());
     for (const auto& plane : m_pending)
         ready = std::min<std::int64_t>(ready, std::int64_t(plane.size()));

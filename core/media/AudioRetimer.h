@@ -34,8 +34,6 @@ public:
     // Drains the rest; after this the total output is exactly the expected length.
     void finish(Planes& out, const EarlyOutput& early = {});
 
-    std::int64_t expectedFrames(std::int64_t inputFrames) const;
-
     // Stops the stretching: a call waiting for it throws CancelledError. Any thread may call it.
     void abort();
 
@@ -45,7 +43,7 @@ private:
     class Resample;
 
     void release(Planes& out, bool final);
-    void releaseEarly();
+    void releaseEarly(const EarlyOutput& early);
 
     TimeScale m_scale;
     int m_channels;
@@ -53,5 +51,4 @@ private:
     Planes m_pending; // produced but held back so the running total never passes the exact length
     std::int64_t m_inputFrames = 0;
     std::int64_t m_emittedFrames = 0;
-    const EarlyOutput* m_early = nullptr; // during a call that was given one
 };

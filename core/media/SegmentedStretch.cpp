@@ -188,13 +188,8 @@ void SegmentedStretch::abort() {
     m_shared->changed.notify_all();
 }
 
-std::int64_t SegmentedStretch::outputIndex(std::int64_t inputIndex) const {
-    // round(input × num / den), half away from zero, in integers.
-    const WideInt v = WideInt(inputIndex) * m_scale.num;
-    return std::int64_t((2 * v + m_scale.den) / (2 * m_scale.den));
-}
-
-void SegmentedStretch::process(const float* const* planes, int frames, Planes& out) {
+void SegmentedStretch::process(const float* const* planes, int frames, Planes& out,
+                               const OnOutput& onOutput) {
     out.resize(std::size_t(m_channels));
     if (frames > 0) {
         for (std::size_t c = 0; c < m_input.size(); ++c)
@@ -203,7 +198,7 @@ void SegmentedStretch::process(const float* const* planes, int frames, Planes& o
     }
     while (readyForCut()) {
         const std::int64_t next = findCut(m_cut + m_segmentFrames);
-        launch(m_cut, next, false, out);
+        launch(m_cut, next, false, out, onOutput);
         m_cut = next;
         dropInputBefore(std::max<std::int64_t>(0, m_cut - m_primingFrames) - m_startPad);
     }
@@ -211,13 +206,13 @@ void SegmentedStretch::process(const float* const* planes, int frames, Planes& o
     }
 }
 
-void SegmentedStretch::finish(Planes& out) {
+void SegmentedStretch::finish(Planes& out, const OnOutput& onOutput) {
     out.resize(std::size_t(m_channels));
     m_finished = true;
     if (m_received > m_cut)
-        launch(m_cut, m_received, true, out);
+        launch(m_cut, m_received, true, out, onOutput);
     while (!m_segments.empty())
-        drainHead(out, true);
+        drainHead(out, true, onOutput);
 }
 
 bool SegmentedStretch::readyForCut() const {
@@ -260,9 +255,10 @@ std::int64_t SegmentedStretch::findCut(std::int64_t nominal) const {
     return best + m_quietFrames / 2;
 }
 
-void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out) {
+void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out,
+                              const OnOutput& onOutput) {
     while (m_segments.size() >= m_maxInFlight)
-        drainHead(out, true);
+        drainHead(out, true, onOutput);
 
     auto segment = std::make_shared<Segment>();
     // The stretcher first hears the priming, led in by its preferred pad: real audio where the track
@@ -276,11 +272,11 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
     for (std::size_t c = 0; c < segment->input.size(); ++c)
         segment->input[c].assign(m_input[c].begin() + (from - m_inputStart),
                                  m_input[c].begin() + (to - m_inputStart));
-    segment->start = outputIndex(cut);
-    segment->discard = segment->start - outputIndex(primedFrom);
-    segment->end = outputIndex(nextCut);
+    segment->start = m_scale.frames(cut);
+    segment->discard = segment->start - m_scale.frames(primedFrom);
+    segment->end = m_scale.frames(nextCut);
     segment->keep = last ? segment->end - segment->start
-                         : std::min(segment->end + m_crossfadeFrames, outputIndex(to)) - segment->start;
+                         : std::min(segment->end + m_crossfadeFrames, m_scale.frames(to)) - segment->start;
     segment->flushFrames = m_startPad + std::int64_t(std::ceil(double(m_startDelay) / m_ratio)) + 2048;
     if (cut > 0)
         m_seams.push_back(segment->start);
@@ -291,7 +287,7 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
 }
 
 // Hands out what the oldest segment has produced; true once it is wholly handed out and gone.
-bool SegmentedStretch::drainHead(Planes& out, bool wait) {
+bool SegmentedStretch::drainHead(Planes& out, bool wait, const OnOutput& onOutput) {
     if (m_segments.empty())
         return false;
     Segment& head = *m_segments.front();
@@ -314,8 +310,8 @@ bool SegmentedStretch::drainHead(Planes& out, bool wait) {
             std::rethrow_exception(error);
         for (const Planes& chunk : chunks)
             handOut(chunk, out);
-        if (wait && !chunks.empty() && m_onOutput)
-            m_onOutput();
+        if (wait && !chunks.empty() && onOutput)
+            onOutput();
         if (done) {
             m_segments.pop_front();
             m_headDelivered = 0;

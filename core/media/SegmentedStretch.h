@@ -51,16 +51,17 @@ public:
     SegmentedStretch(const SegmentedStretch&) = delete;
     SegmentedStretch& operator=(const SegmentedStretch&) = delete;
 
-    // Feeds `frames` frames and appends whatever output is ready to `out`.
-    void process(const float* const* planes, int frames, Planes& out);
-    // Ends the input and appends the rest of the output.
-    void finish(Planes& out);
-    // Stops the segments' work; a call waiting in `process` or `finish` throws CancelledError.
-    void abort();
     // Called while `process` or `finish` waits for a segment, each time it has appended output to
     // `out`: the caller may take that output then, to encode it while the rest is being stretched,
     // rather than all at once when the call returns.
-    void setOnOutput(std::function<void()> onOutput) { m_onOutput = std::move(onOutput); }
+    using OnOutput = std::function<void()>;
+
+    // Feeds `frames` frames and appends whatever output is ready to `out`.
+    void process(const float* const* planes, int frames, Planes& out, const OnOutput& onOutput = {});
+    // Ends the input and appends the rest of the output.
+    void finish(Planes& out, const OnOutput& onOutput = {});
+    // Stops the segments' work; a call waiting in `process` or `finish` throws CancelledError.
+    void abort();
 
     // Where the cuts fell so far, in output frames (for tests and measurements).
     const std::vector<std::int64_t>& seams() const { return m_seams; }
@@ -71,11 +72,10 @@ private:
 
     static void runSegment(Shared& shared, Segment& segment, int sampleRate, int channels, double ratio,
                            int options);
-    std::int64_t outputIndex(std::int64_t inputIndex) const;
     bool readyForCut() const;
     std::int64_t findCut(std::int64_t nominal) const;
-    void launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out);
-    bool drainHead(Planes& out, bool wait);
+    void launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out, const OnOutput& onOutput);
+    bool drainHead(Planes& out, bool wait, const OnOutput& onOutput = {});
     void handOut(const Planes& chunk, Planes& out);
     void dropInputBefore(std::int64_t frame);
 
@@ -109,6 +109,5 @@ private:
     Planes m_overrun;                                // the previous segment's output past its end
     Planes m_nextOverrun;                            // the oldest segment's, gathered as it comes
     std::vector<std::int64_t> m_seams;
-    std::function<void()> m_onOutput;
     std::unique_ptr<StretchPool> m_pool; // last: its threads join before anything they use goes
 };
