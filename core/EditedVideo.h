@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Speed.h"
-#include "media/AudioMix.h"
-#include "media/Composition.h"
-#include "media/MediaTypes.h"
-#include "media/PlayerItem.h"
+#include "media/framework/AudioMix.h"
+#include "media/framework/Composition.h"
+#include "media/framework/MediaTypes.h"
+#include "media/framework/PlayerItem.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "FailureMessage.h"
 
 #include "StrelError.h"
-#include "media/MediaError.h"
+#include "media/framework/MediaError.h"
 
 QString failureMessage(const std::exception_ptr& failure) {
     try {

@@ -1,7 +1,7 @@
 #include "ScratchFile.h"
 
 #include "StrelError.h"
-#include "media/MediaError.h"
+#include "media/framework/MediaError.h"
 
 #include <QDir>
 #include <QFile>

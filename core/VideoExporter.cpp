@@ -3,10 +3,10 @@
 #include "EditedVideo.h"
 #include "ScratchFile.h"
 #include "StrelError.h"
-#include "media/Asset.h"
-#include "media/ExportSession.h"
-#include "media/MediaError.h"
-#include "media/Worker.h"
+#include "media/framework/Asset.h"
+#include "media/framework/ExportSession.h"
+#include "media/framework/MediaError.h"
+#include "media/framework/Worker.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "EditedVideo.h"
 #include "StrelError.h"
-#include "media/Worker.h"
+#include "media/framework/Worker.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Speed.h"
-#include "media/Asset.h"
-#include "media/Geometry.h"
-#include "media/MediaTime.h"
+#include "media/framework/Asset.h"
+#include "media/framework/Geometry.h"
+#include "media/framework/MediaTime.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>

@@ -8,7 +8,7 @@
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
-#include "media/StretchPool.h"
+#include "media/stretch/StretchPool.h"
 #include "retime/Arguments.h"
 #include "retime/BatchPlan.h"
 #include "retime/BatchReport.h"

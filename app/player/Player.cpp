@@ -1,7 +1,7 @@
 #include "Player.h"
 
 #include "MpvNames.h"
-#include "media/TimeStretch.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/MediaTime.h"
-#include "media/PlayerItem.h"
+#include "media/framework/MediaTime.h"
+#include "media/framework/PlayerItem.h"
 
 #include <QByteArray>
 #include <QObject>

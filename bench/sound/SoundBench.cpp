@@ -4,8 +4,8 @@
 //
 //   kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround]
 #include "SoundMeasures.h"
-#include "media/SegmentedStretch.h"
-#include "media/TimeStretch.h"
+#include "media/stretch/SegmentedStretch.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <QCoreApplication>
 #include <QDir>

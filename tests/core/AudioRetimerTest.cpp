@@ -1,4 +1,4 @@
-#include "media/AudioRetimer.h"
+#include "media/stretch/AudioRetimer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "BlockingWait.h"
 #include "StrelError.h"
 #include "VideoSource.h"
-#include "media/MediaError.h"
+#include "media/framework/MediaError.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

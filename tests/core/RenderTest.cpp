@@ -1,8 +1,8 @@
 #include "ExportTestSupport.h"
-#include "media/Asset.h"
-#include "media/MediaError.h"
-#include "media/PictureFormat.h"
-#include "media/Renderer.h"
+#include "media/framework/Asset.h"
+#include "media/framework/MediaError.h"
+#include "media/render/PictureFormat.h"
+#include "media/render/Renderer.h"
 
 #include <QFile>
 

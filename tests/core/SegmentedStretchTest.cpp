@@ -1,7 +1,7 @@
 // The stretch in segments side by side: the track keeps its exact length, and nobody can hear where
 // one segment's stretcher hands over to the next. Measured on speech and on a band-like mix, against
 // one stretcher that hears the whole track.
-#include "media/SegmentedStretch.h"
+#include "media/stretch/SegmentedStretch.h"
 
 #include "CoreTestSupport.h"
 #include "ExportTestSupport.h"

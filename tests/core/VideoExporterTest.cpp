@@ -1,6 +1,6 @@
 #include "ExportTestSupport.h"
 #include "FileSystemFaults.h"
-#include "media/Asset.h"
+#include "media/framework/Asset.h"
 
 #include <QFile>
 #include <QFileInfo>

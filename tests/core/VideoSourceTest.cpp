@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "media/InputFile.h"
+#include "media/render/InputFile.h"
 
 #include <QDir>
 

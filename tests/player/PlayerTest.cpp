@@ -1,7 +1,7 @@
 // The player without a screen or a sound device: mpv decodes and times everything as usual.
 #include "MpvNames.h"
 #include "PlayerTestSupport.h"
-#include "media/TimeStretch.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <QSignalSpy>
 

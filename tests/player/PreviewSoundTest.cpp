@@ -3,7 +3,7 @@
 #include "PlayerTestSupport.h"
 #include "SoundMeasures.h"
 #include "VideoExporter.h"
-#include "media/TimeStretch.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
-#include "media/MediaError.h"
+#include "media/framework/MediaError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DamagedTables.h"
+#include "media/mp4/DamagedTables.h"
 
-#include "BoxReader.h"
+#include "media/mp4/BoxReader.h"
 
 namespace {
 

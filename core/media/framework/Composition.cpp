@@ -1,4 +1,4 @@
-#include "Composition.h"
+#include "media/framework/Composition.h"
 
 #include <algorithm>
 

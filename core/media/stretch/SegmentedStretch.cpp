@@ -1,8 +1,8 @@
-#include "SegmentedStretch.h"
+#include "media/stretch/SegmentedStretch.h"
 
 #include "StrelError.h"
-#include "StretchPool.h"
-#include "TimeStretch.h"
+#include "media/stretch/StretchPool.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <rubberband/RubberBandStretcher.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FFmpegPtr.h"
-#include "MediaError.h"
+#include "media/render/FFmpegPtr.h"
+#include "media/framework/MediaError.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "Renderer.h"
+#include "media/render/Renderer.h"
 
-#include "AudioPath.h"
-#include "BoundedQueue.h"
-#include "FFmpegPtr.h"
-#include "InputFile.h"
-#include "MediaError.h"
-#include "PictureFormat.h"
+#include "media/render/AudioPath.h"
+#include "media/render/BoundedQueue.h"
+#include "media/render/FFmpegPtr.h"
+#include "media/render/InputFile.h"
+#include "media/framework/MediaError.h"
+#include "media/render/PictureFormat.h"
 #include "StrelError.h"
 
 extern "C" {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Asset.h"
-#include "Geometry.h"
-#include "MediaTime.h"
-#include "MediaTypes.h"
+#include "media/framework/Asset.h"
+#include "media/framework/Geometry.h"
+#include "media/framework/MediaTime.h"
+#include "media/framework/MediaTypes.h"
 
 #include <QString>
 

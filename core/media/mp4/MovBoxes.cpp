@@ -1,6 +1,6 @@
-#include "MovBoxes.h"
+#include "media/mp4/MovBoxes.h"
 
-#include "BoxReader.h"
+#include "media/mp4/BoxReader.h"
 
 #include <QFile>
 

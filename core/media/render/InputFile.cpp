@@ -1,7 +1,7 @@
-#include "InputFile.h"
+#include "media/render/InputFile.h"
 
-#include "DamagedTables.h"
-#include "MediaError.h"
+#include "media/mp4/DamagedTables.h"
+#include "media/framework/MediaError.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaTypes.h"
+#include "media/framework/MediaTypes.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AudioMix.h"
-#include "Composition.h"
-#include "MediaTime.h"
-#include "MediaTypes.h"
-#include "Renderer.h"
+#include "media/framework/AudioMix.h"
+#include "media/framework/Composition.h"
+#include "media/framework/MediaTime.h"
+#include "media/framework/MediaTypes.h"
+#include "media/render/Renderer.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

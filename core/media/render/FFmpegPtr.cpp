@@ -1,6 +1,6 @@
-#include "FFmpegPtr.h"
+#include "media/render/FFmpegPtr.h"
 
-#include "MediaError.h"
+#include "media/framework/MediaError.h"
 
 namespace ff {
 

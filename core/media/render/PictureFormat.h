@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FFmpegPtr.h"
+#include "media/render/FFmpegPtr.h"
 
 // Values that a file or a decoder hands to libswscale or to an encoder, checked first. A damaged file
 // can announce anything, and an unknown pixel format makes libswscale end the process (it asserts),

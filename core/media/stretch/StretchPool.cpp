@@ -1,4 +1,4 @@
-#include "StretchPool.h"
+#include "media/stretch/StretchPool.h"
 
 #include <algorithm>
 #include <sched.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Composition.h"
+#include "media/framework/Composition.h"
 
 #include <cstdint>
 #include <deque>

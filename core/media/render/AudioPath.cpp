@@ -1,6 +1,6 @@
-#include "AudioPath.h"
+#include "media/render/AudioPath.h"
 
-#include "MediaError.h"
+#include "media/framework/MediaError.h"
 #include "StrelError.h"
 
 extern "C" {

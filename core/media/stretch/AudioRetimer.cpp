@@ -1,8 +1,8 @@
-#include "AudioRetimer.h"
+#include "media/stretch/AudioRetimer.h"
 
-#include "FFmpegPtr.h"
-#include "MediaError.h"
-#include "SegmentedStretch.h"
+#include "media/render/FFmpegPtr.h"
+#include "media/framework/MediaError.h"
+#include "media/stretch/SegmentedStretch.h"
 
 #include <algorithm>
 #include <cmath>

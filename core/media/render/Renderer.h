@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AudioMix.h"
-#include "Composition.h"
-#include "MediaTypes.h"
+#include "media/framework/AudioMix.h"
+#include "media/framework/Composition.h"
+#include "media/framework/MediaTypes.h"
 
 #include <QString>
 

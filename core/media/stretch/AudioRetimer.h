@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Composition.h"
-#include "MediaTypes.h"
+#include "media/framework/Composition.h"
+#include "media/framework/MediaTypes.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ExportSession.h"
+#include "media/framework/ExportSession.h"
 
-#include "Worker.h"
+#include "media/framework/Worker.h"
 
 #include <algorithm>
 #include <exception>

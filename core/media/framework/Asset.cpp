@@ -1,11 +1,11 @@
-#include "Asset.h"
+#include "media/framework/Asset.h"
 
-#include "AudioPath.h"
-#include "FFmpegPtr.h"
-#include "InputFile.h"
-#include "MediaError.h"
-#include "MovBoxes.h"
-#include "Worker.h"
+#include "media/render/AudioPath.h"
+#include "media/render/FFmpegPtr.h"
+#include "media/render/InputFile.h"
+#include "media/framework/MediaError.h"
+#include "media/mp4/MovBoxes.h"
+#include "media/framework/Worker.h"
 
 extern "C" {
 #include <libavutil/display.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AudioRetimer.h"
-#include "Composition.h"
-#include "FFmpegPtr.h"
-#include "MediaTypes.h"
+#include "media/stretch/AudioRetimer.h"
+#include "media/framework/Composition.h"
+#include "media/render/FFmpegPtr.h"
+#include "media/framework/MediaTypes.h"
 
 #include <atomic>
 #include <functional>

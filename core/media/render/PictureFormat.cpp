@@ -1,6 +1,6 @@
-#include "PictureFormat.h"
+#include "media/render/PictureFormat.h"
 
-#include "MediaError.h"
+#include "media/framework/MediaError.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

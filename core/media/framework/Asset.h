@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Geometry.h"
-#include "MediaTime.h"
-#include "MediaTypes.h"
+#include "media/framework/Geometry.h"
+#include "media/framework/MediaTime.h"
+#include "media/framework/MediaTypes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

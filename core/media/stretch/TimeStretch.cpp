@@ -1,4 +1,4 @@
-#include "TimeStretch.h"
+#include "media/stretch/TimeStretch.h"
 
 #include <rubberband/RubberBandStretcher.h>
 

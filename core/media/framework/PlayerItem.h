@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AudioMix.h"
-#include "Composition.h"
-#include "MediaTime.h"
-#include "MediaTypes.h"
+#include "media/framework/AudioMix.h"
+#include "media/framework/Composition.h"
+#include "media/framework/MediaTime.h"
+#include "media/framework/MediaTypes.h"
 
 #include <QString>
 
