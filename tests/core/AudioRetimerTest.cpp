@@ -8,8 +8,8 @@ namespace {
 
 // Feeds `frames` frames of a 440 Hz tone on every channel in uneven blocks and returns what comes out,
 // with what `early` was handed first when it is given.
-AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames, int channels = 2,
-                            double sweep = 0, int* earlyCalls = nullptr) {
+Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int frames, int channels = 2, double sweep = 0,
+              int* earlyCalls = nullptr) {
     constexpr int rate = 48000;
     AudioRetimer retimer(rate, channels, scale, algorithm);
     std::vector<float> tone(static_cast<std::size_t>(frames));
@@ -17,10 +17,10 @@ AudioRetimer::Planes retime(TimeScale scale, TimePitchAlgorithm algorithm, int f
         const double t = double(i) / rate;
         tone[std::size_t(i)] = float(0.5 * std::sin(2 * std::numbers::pi * (440.0 + sweep * t) * t));
     }
-    AudioRetimer::Planes out(static_cast<std::size_t>(channels));
-    AudioRetimer::EarlyOutput early;
+    Planes out(static_cast<std::size_t>(channels));
+    OutputReady early;
     if (earlyCalls) {
-        early = [&](AudioRetimer::Planes& ready) {
+        early = [&](Planes& ready) {
             ++*earlyCalls;
             for (std::size_t c = 0; c < out.size(); ++c)
                 out[c].insert(out[c].end(), ready[c].begin(), ready[c].end());
@@ -52,7 +52,7 @@ TEST(AudioRetimer, YieldsExactlyTheRetimedNumberOfFrames) {
     for (int channels : {2, 6}) {
         for (TimePitchAlgorithm algorithm : {TimePitchAlgorithm::Spectral, TimePitchAlgorithm::Varispeed}) {
             for (const auto& c : cases) {
-                const AudioRetimer::Planes out = retime(c.scale, algorithm, c.frames, channels);
+                const Planes out = retime(c.scale, algorithm, c.frames, channels);
                 ASSERT_EQ(out.size(), std::size_t(channels));
                 for (const auto& plane : out)
                     EXPECT_EQ(plane.size(), c.expected) << channels << " channels, " << c.scale.num << "/"
@@ -63,7 +63,7 @@ TEST(AudioRetimer, YieldsExactlyTheRetimedNumberOfFrames) {
 }
 
 TEST(AudioRetimer, IdenticalChannelsStayIdentical) {
-    const AudioRetimer::Planes out = retime({1, 2}, TimePitchAlgorithm::Spectral, 96000);
+    const Planes out = retime({1, 2}, TimePitchAlgorithm::Spectral, 96000);
     EXPECT_EQ(out[0], out[1]);
     double energy = 0;
     for (float s : out[0])
@@ -78,7 +78,7 @@ TEST(AudioRetimer, TheEndOfTheTrackIsNotLost) {
     const TimeScale scales[] = {{4, 1}, {2, 1}, {5, 4}, {1, 2}, {1, 4}};
     for (int channels : {2, 6}) {
         for (const TimeScale& scale : scales) {
-            const AudioRetimer::Planes out = retime(scale, TimePitchAlgorithm::Spectral, 48000, channels);
+            const Planes out = retime(scale, TimePitchAlgorithm::Spectral, 48000, channels);
             for (std::size_t c = 0; c < out.size(); ++c) {
                 const std::vector<float>& plane = out[c];
                 ASSERT_GT(plane.size(), 2400u);
@@ -101,9 +101,8 @@ TEST(AudioRetimer, TheEndOfTheTrackIsNotLost) {
 TEST(AudioRetimer, EarlyOutputComesInItsPlace) {
     const int frames = 48000 * 30;
     int earlyCalls = 0;
-    const AudioRetimer::Planes early =
-        retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20, &earlyCalls);
-    const AudioRetimer::Planes whole = retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20);
+    const Planes early = retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20, &earlyCalls);
+    const Planes whole = retime({1, 2}, TimePitchAlgorithm::Spectral, frames, 2, 20);
     EXPECT_GT(earlyCalls, 0);
     ASSERT_EQ(early[0].size(), std::size_t(frames / 2));
     EXPECT_TRUE(early == whole);

@@ -285,7 +285,6 @@ TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
     const auto outcome = [&](double cancelAt) {
         RenderRequest request;
         request.composition = edit->composition();
-        request.audioMix = edit->audioMix();
         request.outputPath = m_dir.filePath("cancelled.mp4");
         RenderControl control;
         std::thread canceller([&] {

@@ -1,11 +1,10 @@
 #include "media/framework/Asset.h"
 
-#include "media/render/AudioPath.h"
+#include "media/framework/MediaError.h"
+#include "media/framework/Worker.h"
+#include "media/mp4/MovBoxes.h"
 #include "media/render/FFmpegPtr.h"
 #include "media/render/InputFile.h"
-#include "media/framework/MediaError.h"
-#include "media/mp4/MovBoxes.h"
-#include "media/framework/Worker.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -208,7 +207,7 @@ bool Asset::firstPictureDecodes(const QString& path, const AssetTrack& video) {
     ff::CodecContextPtr decoder;
     try {
         // One thread: frame threads would each take a packet before the first picture comes out.
-        decoder = openDecoder(stream, 1);
+        decoder = media::openDecoder(stream, 1);
     } catch (const MediaError&) {
         return false;
     }

@@ -31,8 +31,7 @@ std::unique_ptr<ExportSession> ExportSession::create(std::shared_ptr<const Compo
     return std::unique_ptr<ExportSession>(new ExportSession(std::move(composition), preset));
 }
 
-ExportSession::ExportSession(std::shared_ptr<const Composition> composition, ExportPreset preset)
-    : m_timeRange{CMTime::zero(), composition->duration()} {
+ExportSession::ExportSession(std::shared_ptr<const Composition> composition, ExportPreset preset) {
     m_request.composition = std::move(composition);
     m_request.preset = preset;
 }

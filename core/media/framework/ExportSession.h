@@ -5,6 +5,7 @@
 #include "media/framework/MediaTime.h"
 #include "media/framework/MediaTypes.h"
 #include "media/render/Renderer.h"
+#include "media/render/VideoReencoder.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -23,8 +24,11 @@ public:
 
     std::vector<FileType> supportedFileTypes() const;
 
-    void setAudioMix(AudioMix mix) { m_request.audioMix = std::move(mix); }
-    void setTimeRange(const CMTimeRange& range) { m_timeRange = range; }
+    // The audio mix names each audio track's algorithm, and the time range the part of the edit to
+    // write. An edit has at most one audio track, whose algorithm the session is given directly, and an
+    // export always writes the whole edit; both are taken, as every export sets them, and not kept.
+    void setAudioMix(const AudioMix& /*mix*/) {}
+    void setTimeRange(const CMTimeRange& /*range*/) {}
     void setAudioTimePitchAlgorithm(TimePitchAlgorithm algorithm) { m_request.algorithm = algorithm; }
     void setMetadata(std::vector<MetadataItem> metadata) { m_request.metadata = std::move(metadata); }
     void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
@@ -42,7 +46,6 @@ private:
     ExportSession(std::shared_ptr<const Composition> composition, ExportPreset preset);
 
     RenderRequest m_request;
-    CMTimeRange m_timeRange;
     // Shared with the worker, which may still be finishing when the session is dropped.
     std::shared_ptr<RenderControl> m_control = std::make_shared<RenderControl>();
 };

@@ -1,7 +1,7 @@
 #include "media/render/InputFile.h"
 
-#include "media/mp4/DamagedTables.h"
 #include "media/framework/MediaError.h"
+#include "media/mp4/DamagedTables.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -81,6 +81,18 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter) 
             throw MediaError(AVERROR_INVALIDDATA);
     }
     return input;
+}
+
+ff::CodecContextPtr openDecoder(const AVStream* stream, int threads) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        throw MediaError(AVERROR_DECODER_NOT_FOUND);
+    ff::CodecContextPtr ctx = ff::makeCodecContext(codec);
+    check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
+    ctx->pkt_timebase = stream->time_base;
+    ctx->thread_count = threads;
+    check(avcodec_open2(ctx.get(), codec, nullptr));
+    return ctx;
 }
 
 MediaError readFailure(int code, const QString& path) {

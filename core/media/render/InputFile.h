@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/render/FFmpegPtr.h"
 #include "media/framework/MediaError.h"
+#include "media/render/FFmpegPtr.h"
 
 #include <QString>
 
@@ -33,5 +33,9 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter);
 // as "Cannot allocate memory", a fault of their machine; when the file's tables are damaged so, the
 // failure is its data's. A real shortage of memory keeps its words.
 MediaError readFailure(int code, const QString& path);
+
+// Opens a decoder for a stream with the stream's own parameters, on `threads` threads (0: as many as
+// suit the machine).
+ff::CodecContextPtr openDecoder(const AVStream* stream, int threads = 0);
 
 } // namespace media

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/framework/AudioMix.h"
 #include "media/framework/Composition.h"
 #include "media/framework/MediaTypes.h"
+#include "media/render/MovieWriter.h"
 
 #include <QString>
 
@@ -11,12 +11,12 @@
 #include <vector>
 
 enum class ExportPreset { HighestQuality, HEVCHighestQuality };
-enum class FileType { MPEG4, QuickTimeMovie };
 
 // What one render writes: the composition's tracks, retimed, into a new movie file.
 struct RenderRequest {
     std::shared_ptr<const Composition> composition;
-    AudioMix audioMix;
+    // How the audio track is retimed. An edit names it per track in its audio mix too; an edit has at
+    // most one audio track, so one value says it all.
     TimePitchAlgorithm algorithm = TimePitchAlgorithm::Spectral;
     std::vector<MetadataItem> metadata;
     ExportPreset preset = ExportPreset::HighestQuality;
@@ -35,13 +35,10 @@ struct RenderControl {
     std::atomic<double> progress{0.0}; // 0 to 1
 };
 
-// Writes the request's movie, blocking until it is complete. Video is copied packet by packet with
-// exactly scaled timestamps when the codec fits the container and the retimed rate stays at or under
-// 120 frames per second, and re-encoded otherwise; audio is decoded, retimed and encoded as AAC.
-// Uses threads of its own for audio, video encoding and muxing. Throws MediaError with the library's
-// message; once `control.cancel` is set, every failure is CancelledError. May leave a partial file
-// behind: the caller owns the output path and removes it.
+// Writes the request's movie, blocking until it is complete. The render runs as stages, each on its
+// own thread: reading the source (SourceReader, on the calling thread), the video (VideoStage: copied,
+// or re-encoded on a thread of its own), the sound (AudioStage, on its own thread), and writing
+// (MovieWriter, on its own thread). Throws MediaError with the library's message, or StrelError;
+// once `control.cancel` is set, every failure is CancelledError. May leave a partial file behind: the
+// caller owns the output path and removes it.
 void render(const RenderRequest& request, RenderControl& control);
-
-// The encoder an export preset re-encodes video with, or null when this system lacks it.
-const struct AVCodec* videoEncoderFor(ExportPreset preset);

@@ -1,53 +1,31 @@
 #include "media/stretch/AudioRetimer.h"
 
-#include "media/render/FFmpegPtr.h"
 #include "media/framework/MediaError.h"
+#include "media/render/FFmpegPtr.h"
 #include "media/stretch/SegmentedStretch.h"
 
 #include <algorithm>
 #include <cmath>
 
-class AudioRetimer::Engine {
+// Reading the input as if it were recorded at rate × speed and converting back to the original rate
+// plays it faster or slower, pitch included.
+class AudioRetimer::Resampler {
 public:
-    virtual ~Engine() = default;
-    // Appends produced frames to `out`; `frames` may be 0 with `final` set to drain. `onOutput` is
-    // called whenever output was appended to `out` while the call waited.
-    virtual void process(const float* const* planes, int frames, bool final, Planes& out,
-                         const std::function<void()>& onOutput) = 0;
-    virtual void abort() {}
-};
-
-class AudioRetimer::Stretch : public AudioRetimer::Engine {
-public:
-    Stretch(int sampleRate, int channels, TimeScale scale, std::int64_t expectedInputFrames)
-        : m_stretch(sampleRate, channels, scale, expectedInputFrames) {}
-
-    void process(const float* const* planes, int frames, bool final, Planes& out,
-                 const std::function<void()>& onOutput) override {
-        if (frames > 0)
-            m_stretch.process(planes, frames, out, onOutput);
-        if (final)
-            m_stretch.finish(out, onOutput);
-    }
-
-    void abort() override { m_stretch.abort(); }
-
-private:
-    SegmentedStretch m_stretch;
-};
-
-class AudioRetimer::Resample : public AudioRetimer::Engine {
-public:
-    Resample(int sampleRate, int channels, TimeScale scale)
+    Resampler(int sampleRate, int channels, TimeScale scale)
         : m_channels(channels) {
-        // Reading the input as if it were recorded at rate × speed and converting back to the
-        // original rate plays it faster or slower, pitch included.
         AVChannelLayout layout{};
         av_channel_layout_default(&layout, channels);
         SwrContext* raw = nullptr;
-        const std::int64_t inRate = std::int64_t(sampleRate) * scale.den;
-        const std::int64_t outRate = std::int64_t(sampleRate) * scale.num;
-        if (inRate > INT32_MAX || outRate > INT32_MAX)
+        std::int64_t inRate = std::int64_t(sampleRate) * scale.den;
+        std::int64_t outRate = std::int64_t(sampleRate) * scale.num;
+        // Only the ratio of the two rates matters; a speed typed with many decimals is a fraction
+        // whose terms, times the rate, may not fit the library's integers, and then the ratio alone
+        // is given.
+        if (inRate > INT32_MAX || outRate > INT32_MAX) {
+            inRate = scale.den;
+            outRate = scale.num;
+        }
+        if (inRate > INT32_MAX || outRate > INT32_MAX || inRate <= 0 || outRate <= 0)
             throw MediaError(AVERROR(EINVAL));
         check(swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLTP, int(outRate), &layout,
                                   AV_SAMPLE_FMT_FLTP, int(inRate), 0, nullptr));
@@ -56,8 +34,8 @@ public:
         m_ratio = double(outRate) / double(inRate);
     }
 
-    void process(const float* const* planes, int frames, bool final, Planes& out,
-                 const std::function<void()>& /*onOutput*/) override {
+    // Appends what `frames` frames become to `out`; `final` drains the converter.
+    void process(const float* const* planes, int frames, bool final, Planes& out) {
         out.resize(std::size_t(m_channels));
         if (frames > 0)
             convert(reinterpret_cast<const std::uint8_t**>(const_cast<const float**>(planes)), frames, out);
@@ -95,10 +73,10 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePi
     , m_pending(std::size_t(channels)) {
     switch (algorithm) {
     case TimePitchAlgorithm::Spectral:
-        m_engine = std::make_unique<Stretch>(sampleRate, channels, scale, expectedInputFrames);
+        m_stretch = std::make_unique<SegmentedStretch>(sampleRate, channels, scale, expectedInputFrames);
         break;
     case TimePitchAlgorithm::Varispeed:
-        m_engine = std::make_unique<Resample>(sampleRate, channels, scale);
+        m_resampler = std::make_unique<Resampler>(sampleRate, channels, scale);
         break;
     }
 }
@@ -106,27 +84,40 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePi
 AudioRetimer::~AudioRetimer() = default;
 
 void AudioRetimer::abort() {
-    m_engine->abort();
+    if (m_stretch)
+        m_stretch->abort();
 }
 
-void AudioRetimer::process(const float* const* planes, int frames, Planes& out, const EarlyOutput& early) {
+void AudioRetimer::process(const float* const* planes, int frames, Planes& out, const OutputReady& ready) {
     m_inputFrames += frames;
-    m_engine->process(planes, frames, false, m_pending, [&] { releaseEarly(early); });
+    produce(planes, frames, false, ready);
     release(out, false);
 }
 
-void AudioRetimer::finish(Planes& out, const EarlyOutput& early) {
-    m_engine->process(nullptr, 0, true, m_pending, [&] { releaseEarly(early); });
+void AudioRetimer::finish(Planes& out, const OutputReady& ready) {
+    produce(nullptr, 0, true, ready);
     release(out, true);
 }
 
-void AudioRetimer::releaseEarly(const EarlyOutput& early) {
-    if (!early)
+void AudioRetimer::produce(const float* const* planes, int frames, bool final, const OutputReady& ready) {
+    if (m_resampler) {
+        m_resampler->process(planes, frames, final, m_pending);
         return;
-    Planes ready;
-    release(ready, false);
-    if (!ready.front().empty())
-        early(ready);
+    }
+    const auto early = [&] { releaseEarly(ready); };
+    if (frames > 0)
+        m_stretch->process(planes, frames, m_pending, early);
+    if (final)
+        m_stretch->finish(m_pending, early);
+}
+
+void AudioRetimer::releaseEarly(const OutputReady& ready) {
+    if (!ready)
+        return;
+    Planes early;
+    release(early, false);
+    if (!early.front().empty())
+        ready(early);
 }
 
 void AudioRetimer::release(Planes& out, bool final) {

@@ -1,7 +1,9 @@
-#include "media/render/AudioPath.h"
+#include "media/render/AudioStage.h"
 
-#include "media/framework/MediaError.h"
 #include "StrelError.h"
+#include "media/framework/MediaError.h"
+#include "media/render/InputFile.h"
+#include "media/render/MovieWriter.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -63,26 +65,13 @@ void chooseAacLayout(const AVChannelLayout& source, AVChannelLayout* out) {
 
 } // namespace
 
-ff::CodecContextPtr openDecoder(const AVStream* stream, int threads) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        throw MediaError(AVERROR_DECODER_NOT_FOUND);
-    ff::CodecContextPtr ctx = ff::makeCodecContext(codec);
-    check(avcodec_parameters_to_context(ctx.get(), stream->codecpar));
-    ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = threads;
-    check(avcodec_open2(ctx.get(), codec, nullptr));
-    return ctx;
-}
-
-AudioPath::AudioPath(AVStream* input, const CompositionTrack& track, AVFormatContext* output, TimeScale scale,
-                     TimePitchAlgorithm algorithm, const std::atomic<bool>& cancel)
+AudioStage::AudioStage(AVStream* input, const CompositionTrack& track, AVFormatContext* output,
+                       TimeScale scale, TimePitchAlgorithm algorithm)
     : m_input(input)
     , m_trackEnd(track.sourceRange.end())
     , m_scale(scale)
-    , m_algorithm(algorithm)
-    , m_cancel(cancel) {
-    m_decoder = openDecoder(input);
+    , m_algorithm(algorithm) {
+    m_decoder = media::openDecoder(input);
 
     const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!aac)
@@ -111,89 +100,99 @@ AudioPath::AudioPath(AVStream* input, const CompositionTrack& track, AVFormatCon
         av_dict_set(&m_output->metadata, "language", lang->value, 0);
 }
 
-AudioPath::~AudioPath() = default;
-
-void AudioPath::throwIfCancelled() const {
-    if (m_cancel.load())
-        throw CancelledError();
+AudioStage::~AudioStage() {
+    av_channel_layout_uninit(&m_converterInput.layout);
 }
 
-void AudioPath::abort() {
+void AudioStage::abort() {
+    m_packets.abort();
     std::lock_guard lock(m_retimerMutex);
     m_aborted = true;
     if (m_retimer)
         m_retimer->abort();
 }
 
-void AudioPath::decode(const AVPacket* packet, const FrameSink& sink) {
+void AudioStage::run(MovieWriter& writer) {
+    m_writer = &writer;
+    while (std::optional<ff::PacketPtr> packet = m_packets.pop())
+        decode(packet->get());
+    throwIfAborted();
+    finish();
+    writer.endAudio();
+}
+
+void AudioStage::throwIfAborted() {
+    std::lock_guard lock(m_retimerMutex);
+    if (m_aborted)
+        throw CancelledError();
+}
+
+void AudioStage::decode(const AVPacket* packet) {
     const int ret = avcodec_send_packet(m_decoder.get(), packet);
     if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
         check(ret);
-    receiveFrames(sink);
+    receiveFrames();
 }
 
-void AudioPath::finish(const FrameSink& sink) {
+void AudioStage::finish() {
     check(avcodec_send_packet(m_decoder.get(), nullptr));
-    receiveFrames(sink);
+    receiveFrames();
+    flushConverter();
     if (m_retimer) {
-        AudioRetimer::Planes out;
-        m_retimer->finish(out, [&](AudioRetimer::Planes& early) { queue(early, false, sink); });
-        queue(out, true, sink);
+        Planes out;
+        m_retimer->finish(out, [&](Planes& early) { queue(early, false); });
+        queue(out, true);
     }
 }
 
-void AudioPath::receiveFrames(const FrameSink& sink) {
+void AudioStage::receiveFrames() {
     for (;;) {
         const int ret = avcodec_receive_frame(m_decoder.get(), m_frame.get());
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return;
         check(ret);
-        retime(m_frame.get(), sink);
+        retime(m_frame.get());
         av_frame_unref(m_frame.get());
-        throwIfCancelled();
+        throwIfAborted();
     }
 }
 
-void AudioPath::retime(const AVFrame* frame, const FrameSink& sink) {
+void AudioStage::retime(const AVFrame* frame) {
+    if (!m_retimer)
+        startRetiming(frame);
+    int frames = 0;
+    const float* const* planes = toEncoderFormat(frame, frames);
+    feed(planes, frames);
+}
+
+// The first decoded sample fixes where the retimed sound starts.
+void AudioStage::startRetiming(const AVFrame* first) {
     const AVCodecContext* enc = m_encoder.get();
-    if (!m_retimer) {
-        // The first decoded sample fixes where the retimed audio starts.
-        const std::int64_t ts = frame->best_effort_timestamp;
-        const double start =
-            ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_input->time_base));
-        m_nextPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
-        m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
-        // Decoders pad the last frame; the track's own end says where its sound really stops.
-        if (m_trackEnd.isNumeric())
-            m_framesLeft =
-                std::max<std::int64_t>(0, std::llround((m_trackEnd.seconds() - start) * enc->sample_rate));
-        auto retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
-                                                      m_algorithm, std::max<std::int64_t>(m_framesLeft, 0));
-        std::lock_guard lock(m_retimerMutex);
-        if (m_aborted)
-            retimer->abort();
-        m_retimer = std::move(retimer);
-    }
-    const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
-                         av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
-    AudioRetimer::Planes out;
+    const std::int64_t ts = first->best_effort_timestamp;
+    const double start = ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_input->time_base));
+    m_nextPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
+    m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
+    // Decoders pad the last frame; the track's own end says where its sound really stops.
+    if (m_trackEnd.isNumeric())
+        m_framesLeft =
+            std::max<std::int64_t>(0, std::llround((m_trackEnd.seconds() - start) * enc->sample_rate));
+    auto retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
+                                                  m_algorithm, std::max<std::int64_t>(m_framesLeft, 0));
+    std::lock_guard lock(m_retimerMutex);
+    if (m_aborted)
+        retimer->abort();
+    m_retimer = std::move(retimer);
+}
+
+void AudioStage::feed(const float* const* planes, int frames) {
+    Planes out;
     // What the stretch finishes while this call waits for it is encoded at once.
-    const auto early = [&](AudioRetimer::Planes& ready) { queue(ready, false, sink); };
-    if (matches) {
-        m_retimer->process(reinterpret_cast<const float* const*>(frame->extended_data),
-                           takeFrames(frame->nb_samples), out, early);
-    } else {
-        convert(frame);
-        std::vector<const float*> planes;
-        for (const auto& plane : m_converted)
-            planes.push_back(plane.data());
-        m_retimer->process(planes.data(), takeFrames(int(m_converted.front().size())), out, early);
-    }
-    queue(out, false, sink);
+    m_retimer->process(planes, takeFrames(frames), out, [&](Planes& ready) { queue(ready, false); });
+    queue(out, false);
 }
 
 // How many of `available` decoded frames still belong to the track.
-int AudioPath::takeFrames(int available) {
+int AudioStage::takeFrames(int available) {
     if (m_framesLeft < 0)
         return available;
     const int n = int(std::min<std::int64_t>(available, m_framesLeft));
@@ -201,9 +200,22 @@ int AudioPath::takeFrames(int available) {
     return n;
 }
 
-void AudioPath::convert(const AVFrame* frame) {
+// The frame's samples in the encoder's format: the frame's own planes when it has that format already,
+// else converted ones (valid until the next call).
+const float* const* AudioStage::toEncoderFormat(const AVFrame* frame, int& frames) {
     const AVCodecContext* enc = m_encoder.get();
-    if (!m_resampler) {
+    const bool matches = frame->format == AV_SAMPLE_FMT_FLTP && frame->sample_rate == enc->sample_rate &&
+                         av_channel_layout_compare(&frame->ch_layout, &enc->ch_layout) == 0;
+    const bool sameInput = m_converter && frame->format == m_converterInput.format &&
+                           frame->sample_rate == m_converterInput.rate &&
+                           av_channel_layout_compare(&frame->ch_layout, &m_converterInput.layout) == 0;
+    if (!sameInput)
+        flushConverter(); // what it still holds comes before this frame
+    if (matches) {
+        frames = frame->nb_samples;
+        return reinterpret_cast<const float* const*>(frame->extended_data);
+    }
+    if (!m_converter) {
         SwrContext* raw = nullptr;
         // Channels in no stated order are taken in the encoder's order, as they are: nothing is mixed.
         const bool unnamed = frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
@@ -213,23 +225,47 @@ void AudioPath::convert(const AVFrame* frame) {
         check(swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&enc->ch_layout), AV_SAMPLE_FMT_FLTP,
                                   enc->sample_rate, const_cast<AVChannelLayout*>(from),
                                   AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr));
-        m_resampler.reset(raw);
-        check(swr_init(m_resampler.get()));
+        m_converter.reset(raw);
+        check(swr_init(m_converter.get()));
+        m_converterInput.format = frame->format;
+        m_converterInput.rate = frame->sample_rate;
+        check(av_channel_layout_copy(&m_converterInput.layout, &frame->ch_layout));
     }
-    const int channels = enc->ch_layout.nb_channels;
-    const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
-    m_converted.assign(std::size_t(channels), std::vector<float>(std::size_t(std::max(room, 0))));
-    std::vector<std::uint8_t*> dst;
-    for (auto& plane : m_converted)
-        dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
-    const int got =
-        check(swr_convert(m_resampler.get(), dst.data(), room,
-                          const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
-    for (auto& plane : m_converted)
-        plane.resize(std::size_t(got));
+    frames = convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+    return m_convertedPlanes.data();
 }
 
-void AudioPath::queue(const AudioRetimer::Planes& out, bool final, const FrameSink& sink) {
+// Runs `frames` input frames (none to drain) through the converter into m_converted; returns how many
+// came out.
+int AudioStage::convert(const std::uint8_t** in, int frames) {
+    const int channels = m_encoder->ch_layout.nb_channels;
+    const int room = std::max(swr_get_out_samples(m_converter.get(), frames), 0);
+    m_converted.assign(std::size_t(channels), std::vector<float>(std::size_t(room)));
+    std::vector<std::uint8_t*> dst;
+    m_convertedPlanes.clear();
+    for (auto& plane : m_converted) {
+        dst.push_back(reinterpret_cast<std::uint8_t*>(plane.data()));
+        m_convertedPlanes.push_back(plane.data());
+    }
+    return check(swr_convert(m_converter.get(), dst.data(), room, in, frames));
+}
+
+// Hands on what the converter still holds (the tail its filter keeps back) and lets it go.
+void AudioStage::flushConverter() {
+    if (!m_converter)
+        return;
+    for (;;) {
+        const int got = convert(nullptr, 0);
+        if (got <= 0)
+            break;
+        feed(m_convertedPlanes.data(), got);
+    }
+    m_converter.reset();
+    av_channel_layout_uninit(&m_converterInput.layout);
+    m_converterInput = {};
+}
+
+void AudioStage::queue(const Planes& out, bool final) {
     const AVCodecContext* enc = m_encoder.get();
     const int frameSize = enc->frame_size > 0 ? enc->frame_size : 1024;
     for (std::size_t c = 0; c < m_pending.size(); ++c)
@@ -250,14 +286,14 @@ void AudioPath::queue(const AudioRetimer::Planes& out, bool final, const FrameSi
         frame->pts = m_nextPts;
         m_nextPts += n;
         offset += std::size_t(n);
-        if (!sink(std::move(frame)))
+        if (!m_writer->pushAudioFrame(std::move(frame)))
             return;
     }
     for (auto& plane : m_pending)
         plane.erase(plane.begin(), plane.begin() + std::ptrdiff_t(offset));
 }
 
-void AudioPath::encode(AVFrame* frame, const std::function<void(AVPacket*)>& write) {
+void AudioStage::encode(AVFrame* frame, const std::function<void(AVPacket*)>& write) {
     check(avcodec_send_frame(m_encoder.get(), frame));
     ff::PacketPtr packet = ff::makePacket();
     for (;;) {

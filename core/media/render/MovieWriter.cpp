@@ -1,0 +1,117 @@
+#include "media/render/MovieWriter.h"
+
+#include "media/framework/MediaError.h"
+
+#include <algorithm>
+
+namespace {
+
+bool keysNeedMetadataTags(const std::vector<MetadataItem>& metadata) {
+    // Reverse-DNS keys such as com.apple.quicktime.location.ISO6709 only survive as 'mdta' keys.
+    return std::any_of(metadata.begin(), metadata.end(),
+                       [](const MetadataItem& m) { return m.key.contains(QLatin1Char('.')); });
+}
+
+bool isContainerBookkeeping(const QString& key) {
+    return key == QLatin1String("major_brand") || key == QLatin1String("minor_version") ||
+           key == QLatin1String("compatible_brands") || key == QLatin1String("encoder");
+}
+
+} // namespace
+
+MovieWriter::MovieWriter(const QString& path, FileType fileType, media::Interrupter& interrupter)
+    : m_fileType(fileType) {
+    AVFormatContext* raw = nullptr;
+    const char* muxer = fileType == FileType::QuickTimeMovie ? "mov" : "mp4";
+    check(avformat_alloc_output_context2(&raw, nullptr, muxer, nullptr));
+    m_output.reset(raw);
+    m_output->interrupt_callback = {&media::Interrupter::callback, &interrupter};
+    // The index is moved to the front by reading the file back through this URL, so both the name and
+    // the protocol are pinned to the local file.
+    const QByteArray url = QByteArrayLiteral("file:") + path.toUtf8();
+    m_output->url = av_strdup(url.constData());
+    m_output->protocol_whitelist = av_strdup("file");
+    if (!m_output->url || !m_output->protocol_whitelist)
+        throw MediaError(AVERROR(ENOMEM));
+}
+
+void MovieWriter::writeHeader(const std::vector<MetadataItem>& metadata, bool faststart) {
+    for (const MetadataItem& item : metadata) {
+        if (!isContainerBookkeeping(item.key))
+            av_dict_set(&m_output->metadata, item.key.toUtf8().constData(), item.value.toUtf8().constData(),
+                        0);
+    }
+    ff::Dictionary options;
+    options.set("protocol_whitelist", "file");
+    check(avio_open2(&m_output->pb, m_output->url, AVIO_FLAG_WRITE, &m_output->interrupt_callback,
+                     options.ptr()));
+    ff::Dictionary muxOptions;
+    QByteArray flags;
+    if (faststart)
+        flags += "+faststart";
+    if (keysNeedMetadataTags(metadata))
+        flags += "+use_metadata_tags";
+    if (!flags.isEmpty())
+        muxOptions.set("movflags", flags.constData());
+    check(avformat_write_header(m_output.get(), muxOptions.ptr()));
+}
+
+bool MovieWriter::pushVideoPacket(ff::PacketPtr packet) {
+    return m_queue.push(Item{Item::Kind::VideoPacket, std::move(packet), nullptr});
+}
+
+void MovieWriter::endVideo() {
+    m_queue.push(Item{Item::Kind::VideoEnd, nullptr, nullptr});
+}
+
+bool MovieWriter::pushAudioFrame(ff::FramePtr frame) {
+    return m_queue.push(Item{Item::Kind::AudioFrame, nullptr, std::move(frame)});
+}
+
+void MovieWriter::endAudio() {
+    m_queue.push(Item{Item::Kind::AudioEnd, nullptr, nullptr});
+}
+
+void MovieWriter::run(const AudioEncoder& encodeAudio, double totalSeconds, std::atomic<double>& progress) {
+    double videoSeconds = 0;
+    double audioSeconds = 0;
+    const auto writeAudio = [&](AVPacket* packet) { writePacket(packet, audioSeconds); };
+    int open = encodeAudio ? 2 : 1;
+    while (open > 0) {
+        std::optional<Item> item = m_queue.pop();
+        if (!item)
+            return;
+        switch (item->kind) {
+        case Item::Kind::VideoPacket:
+            writePacket(item->packet.get(), videoSeconds);
+            break;
+        case Item::Kind::AudioFrame:
+            encodeAudio(item->frame.get(), writeAudio);
+            break;
+        case Item::Kind::AudioEnd:
+            encodeAudio(nullptr, writeAudio);
+            audioSeconds = totalSeconds;
+            --open;
+            break;
+        case Item::Kind::VideoEnd:
+            videoSeconds = totalSeconds;
+            --open;
+            break;
+        }
+        const double done = encodeAudio ? std::min(videoSeconds, audioSeconds) : videoSeconds;
+        // The last step, closing the file, reports 1 on its own.
+        progress.store(std::clamp(done / totalSeconds, 0.0, 0.99));
+    }
+}
+
+void MovieWriter::writePacket(AVPacket* packet, double& streamSeconds) {
+    const AVRational base = m_output->streams[packet->stream_index]->time_base;
+    if (packet->dts != AV_NOPTS_VALUE)
+        streamSeconds = std::max(streamSeconds, double(packet->dts) * av_q2d(base));
+    check(av_interleaved_write_frame(m_output.get(), packet));
+}
+
+void MovieWriter::finish() {
+    check(av_write_trailer(m_output.get()));
+    check(avio_closep(&m_output->pb));
+}
