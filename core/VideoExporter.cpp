@@ -119,8 +119,10 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
     auto checking = media::runOnWorker([path = scratch->path(), composition = edit->composition()] {
         const AssetInfo written = Asset::probe(path);
         VideoExporter::validate(written, *composition);
-        // Copied video is only as good as the source's: a damaged one may not decode at all.
-        if (!Asset::firstPictureDecodes(path, written.tracksWithMediaType(MediaType::Video).front()))
+        // Copied video is only as good as the source's: a damaged one may not decode at all, or carry
+        // times that the new file cannot hold, so that its frames would go back in time.
+        const AssetTrack video = written.tracksWithMediaType(MediaType::Video).front();
+        if (!Asset::firstPictureDecodes(path, video) || !Asset::framesMoveForward(path, video))
             throw StrelError(StrelError::validationFailed);
     });
     try {

@@ -2,13 +2,13 @@
 // safe saving as the Kivara window: one INPUT to one OUTPUT, or a batch of files at once.
 
 #include "BlockingWait.h"
+#include "Cores.h"
 #include "EditedVideo.h"
 #include "FailureMessage.h"
 #include "Speed.h"
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
-#include "media/stretch/StretchPool.h"
 #include "retime/Arguments.h"
 #include "retime/BatchPlan.h"
 #include "retime/BatchReport.h"
@@ -137,7 +137,7 @@ int retimeOne(const RetimeArguments& args) {
 // four, those single threads already fill what the stretch leaves of a large machine, while every
 // export holds a segment of sound per core in flight: memory would grow with the square of the cores.
 int filesAtOnce() {
-    return std::clamp(StretchPool::coreCount(), 1, 4);
+    return std::clamp(usableCores(), 1, 4);
 }
 
 int retimeBatch(const RetimeArguments& args) {

@@ -120,6 +120,38 @@ TEST_F(RenderTest, StreamsLastAsLongAsTheEdit) {
     }
 }
 
+// The saved sound lasts exactly the source's length times the edit's scale, to the sample, whatever
+// the source's rate (converted to one AAC takes, or not) and whichever way the pitch goes: no sample
+// is lost in a converter or in the container's edit list.
+TEST_F(RenderTest, SoundTracksAreSampleExactForEverySourceRate) {
+    const struct {
+        const char* codec;
+        int rate;
+        const char* extension;
+        double speed;
+        bool preservePitch;
+    } cases[] = {
+        {"aac", 48000, "mp4", 1.5, true},        {"aac", 44100, "mp4", 1.33, false},
+        {"pcm_s16le", 192000, "mov", 0.5, true}, {"pcm_s16le", 37800, "mov", 0.5, false},
+        {"pcm_s16le", 37800, "mov", 1.5, true},
+    };
+    for (const auto& c : cases) {
+        const QString source = m_dir.filePath(QStringLiteral("src-%1.%2").arg(c.rate).arg(c.extension));
+        runTool(QStringLiteral(KIVARA_FFMPEG),
+                {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=30:duration=5", "-f",
+                 "lavfi", "-i", QStringLiteral("anoisesrc=d=5:r=%1:a=0.1").arg(c.rate), "-c:v", "libx264",
+                 "-preset", "ultrafast", "-c:a", c.codec, source});
+        SCOPED_TRACE(source.toStdString() + " at " + std::to_string(c.speed));
+        const auto edit = editOf(source, c.speed, c.preservePitch);
+        const QString target = m_dir.filePath("exact.mp4");
+        VideoExporter exporter;
+        ASSERT_EQ(exportTo(exporter, edit, target, true).failure, "");
+        const int rate = probeValue(target, "a", "sample_rate").toInt();
+        const TimeScale scale = edit->composition()->timeScale();
+        EXPECT_EQ(probeValue(target, "a", "duration_ts").toLongLong(), scale.frames(5 * std::int64_t(rate)));
+    }
+}
+
 TEST_F(RenderTest, LosslessPathCopiesEveryVideoPacket) {
     const QString file = render("plain.mp4", 1.5);
     const QStringList original = videoPacketHashes(fixture("plain.mp4"));

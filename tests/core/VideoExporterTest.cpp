@@ -145,6 +145,53 @@ TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult) {
     EXPECT_EQ(failureFor("hvc1.mp4"), message) << "a second too short, and silent";
 }
 
+// A fragmented movie (with B-frames, shown in another order than decoded) whose first fragment claims
+// to start 2^32 ticks before zero: FFmpeg plays it,
+// but no saved movie can hold that gap, and its frames would land on top of the next fragment's. The
+// check before placing refuses whatever makes frames go back in time; the frames that only move
+// forward pass.
+TEST_F(VideoExporterTest, FramesThatGoBackInTimeAreRefused) {
+    const QString source = out("jump.mp4");
+    runTool(QStringLiteral(KIVARA_FFMPEG), {"-v",
+                                            "error",
+                                            "-y",
+                                            "-f",
+                                            "lavfi",
+                                            "-i",
+                                            "testsrc2=size=160x120:rate=30:duration=3",
+                                            "-f",
+                                            "lavfi",
+                                            "-i",
+                                            "sine=r=48000:d=3",
+                                            "-c:v",
+                                            "libx264",
+                                            "-preset",
+                                            "veryfast",
+                                            "-g",
+                                            "30",
+                                            "-c:a",
+                                            "aac",
+                                            "-movflags",
+                                            "frag_keyframe+empty_moov",
+                                            source});
+    QByteArray bytes = readFile(source);
+    const qsizetype tfdt = bytes.indexOf("tfdt");
+    ASSERT_GE(tfdt, 0);
+    ASSERT_EQ(bytes[tfdt + 4], char(1)) << "a 64-bit decode time";
+    const std::uint64_t before = std::uint64_t(0) - (std::uint64_t(1) << 32);
+    for (int i = 0; i < 8; ++i)
+        bytes[tfdt + 8 + i] = char(before >> (56 - 8 * i));
+    writeFile(source, bytes);
+    const AssetTrack video = Asset::probe(source).tracksWithMediaType(MediaType::Video).at(0);
+    ASSERT_TRUE(Asset::framesMoveForward(source, video)) << "the source's own frames only move forward";
+
+    writeFile(out("kept.mp4"), "old");
+    const ExportResult result = exportTo(m_exporter, editOf(source, 1), out("kept.mp4"), true);
+    EXPECT_EQ(result.failure, "The exported video did not pass validation. The existing file was preserved.");
+    EXPECT_EQ(readFile(out("kept.mp4")), QByteArray("old"));
+    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+}
+
 // File systems without renameat2's RENAME_NOREPLACE or hard links (exFAT, FAT, many FUSE and shared
 // folders), or whose folders refuse fsync, still get the file, and never lose one that is there.
 TEST_F(VideoExporterTest, PlacesTheFileOnFileSystemsWithoutTheUsualCalls) {

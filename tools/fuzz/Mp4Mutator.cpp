@@ -63,6 +63,70 @@ int countField(const std::string& type) {
     return -1;
 }
 
+void write64(Mp4Mutator::Bytes& b, std::size_t at, std::uint64_t v) {
+    write32(b, at, std::uint32_t(v >> 32));
+    write32(b, at + 4, std::uint32_t(v));
+}
+
+// A time or count field of a box: where it sits in the payload (past the size and type) and how wide
+// it is, by the box's version.
+struct TimeField {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The times and counts of the boxes that say when samples play and how long they last. For tables,
+// the field of the first entry; `entryStride` steps to the others.
+std::vector<TimeField> timeFields(const std::string& type, std::uint8_t version, std::size_t& entryStride) {
+    const bool v1 = version == 1;
+    entryStride = 0;
+    if (type == "mvhd" || type == "mdhd") // creation, modification, timescale, duration
+        return v1 ? std::vector<TimeField>{{4, 8}, {24, 8}} : std::vector<TimeField>{{4, 4}, {16, 4}};
+    if (type == "tkhd")
+        return v1 ? std::vector<TimeField>{{28, 8}} : std::vector<TimeField>{{20, 4}};
+    if (type == "mehd" || type == "tfdt")
+        return {{4, v1 ? 8u : 4u}};
+    if (type == "sidx") // earliest presentation time, first offset
+        return v1 ? std::vector<TimeField>{{12, 8}, {20, 8}} : std::vector<TimeField>{{12, 4}, {16, 4}};
+    if (type == "elst") { // segment duration and media time of each entry
+        entryStride = v1 ? 20 : 12;
+        return {{8, v1 ? 8u : 4u}, {v1 ? 16u : 12u, v1 ? 8u : 4u}};
+    }
+    if (type == "stts" || type == "ctts") { // sample count and delta (or offset) of each entry
+        entryStride = 8;
+        return {{8, 4}, {12, 4}};
+    }
+    if (type == "trex") // default sample duration
+        return {{12, 4}};
+    return {};
+}
+
+// A value near a limit of a `width`-byte field, signed or not: where sums, gaps and products of a
+// file's times overflow.
+std::uint64_t nearLimit(std::size_t width, std::uint64_t pick) {
+    const std::uint64_t top = width == 8 ? ~std::uint64_t(0) : 0xffffffffu;
+    const std::uint64_t signedTop = top >> 1;
+    const std::uint64_t small = pick >> 8 & 0xffff;
+    switch (pick % 8) {
+    case 0:
+        return top;
+    case 1:
+        return top - small;
+    case 2:
+        return signedTop;
+    case 3:
+        return signedTop - small;
+    case 4:
+        return signedTop + 1; // the most negative value, read as signed
+    case 5:
+        return signedTop + 1 + small;
+    case 6:
+        return (top - (std::uint64_t(1) << (width == 8 ? 32 : 16))) + 1; // minus 2^32 (or 2^16)
+    default:
+        return signedTop / 2 + small;
+    }
+}
+
 void parseRange(const Mp4Mutator::Bytes& file, std::size_t begin, std::size_t end, int parent,
                 std::vector<Mp4Mutator::Box>& boxes, int depth) {
     std::size_t pos = begin;
@@ -107,11 +171,11 @@ std::vector<Mp4Mutator::Box> Mp4Mutator::parse(const Bytes& file) {
 void Mp4Mutator::mutate(Bytes& file, std::string& description) {
     using Mutation = bool (Mp4Mutator::*)(Bytes&, std::string&);
     // Box-aware edits are weighted up: they reach the parsers' corners that blind flips rarely do.
-    static const std::array<Mutation, 10> mutations = {
+    static const std::array<Mutation, 12> mutations = {
         &Mp4Mutator::flipBytes,   &Mp4Mutator::flipBytes,     &Mp4Mutator::truncate,
         &Mp4Mutator::setBoxSize,  &Mp4Mutator::setTableCount, &Mp4Mutator::setTableCount,
         &Mp4Mutator::setBoxField, &Mp4Mutator::setBoxField,   &Mp4Mutator::swapSiblings,
-        &Mp4Mutator::repeatBox,
+        &Mp4Mutator::repeatBox,   &Mp4Mutator::setTimeField,  &Mp4Mutator::setTimeField,
     };
     const std::size_t count = 1 + pick(3);
     for (std::size_t done = 0, tries = 0; done < count && tries < 20 && !file.empty(); ++tries) {
@@ -208,6 +272,45 @@ bool Mp4Mutator::setBoxField(Bytes& file, std::string& description) {
     const std::uint32_t value = interesting(read32(file, at));
     write32(file, at, value);
     description += "field of " + box.type + " at +" + std::to_string(at - box.offset) + " = " +
+                   std::to_string(value) + "; ";
+    return true;
+}
+
+bool Mp4Mutator::setTimeField(Bytes& file, std::string& description) {
+    struct Candidate {
+        Box box;
+        TimeField field;
+    };
+    std::vector<Candidate> candidates;
+    for (const Box& box : parse(file)) {
+        if (box.size < box.headerSize + 4)
+            continue;
+        const std::size_t payload = box.offset + box.headerSize;
+        const std::size_t end = box.offset + std::size_t(box.size);
+        std::size_t stride = 0;
+        for (TimeField field : timeFields(box.type, file[payload], stride)) {
+            // A table's entries: the first, the last, or one between, as far as the box holds them.
+            if (stride > 0 && payload + 8 <= end) {
+                const std::size_t entries =
+                    std::min<std::size_t>(read32(file, payload + 4), (end - payload - 8) / stride);
+                if (entries == 0)
+                    continue;
+                field.offset += stride * pick(entries);
+            }
+            if (payload + field.offset + field.width <= end)
+                candidates.push_back({box, field});
+        }
+    }
+    if (candidates.empty())
+        return false;
+    const Candidate& c = candidates[pick(candidates.size())];
+    const std::size_t at = c.box.offset + c.box.headerSize + c.field.offset;
+    const std::uint64_t value = nearLimit(c.field.width, m_random());
+    if (c.field.width == 8)
+        write64(file, at, value);
+    else
+        write32(file, at, std::uint32_t(value));
+    description += "time of " + c.box.type + " at +" + std::to_string(at - c.box.offset) + " = " +
                    std::to_string(value) + "; ";
     return true;
 }

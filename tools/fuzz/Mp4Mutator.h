@@ -7,7 +7,8 @@
 
 // Mutations of MP4 and QuickTime files for the fuzz driver: blind ones (bytes flipped, the file cut
 // short) and ones that know the box tree (a box's size or a table's entry count set to 0, 1, huge or
-// a little off, a field of a box overwritten, sibling boxes swapped, a box repeated).
+// a little off, a field of a box overwritten, a 32- or 64-bit time or count set near its limits,
+// sibling boxes swapped, a box repeated).
 class Mp4Mutator {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -36,6 +37,7 @@ private:
     bool setBoxSize(Bytes& file, std::string& description);
     bool setTableCount(Bytes& file, std::string& description);
     bool setBoxField(Bytes& file, std::string& description);
+    bool setTimeField(Bytes& file, std::string& description);
     bool swapSiblings(Bytes& file, std::string& description);
     bool repeatBox(Bytes& file, std::string& description);
 

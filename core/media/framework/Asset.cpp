@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -122,13 +123,15 @@ CMTime steadyFrameDurationOf(AVStream* stream) {
     const int count = avformat_index_get_entries_count(stream);
     if (tb.num <= 0 || tb.den <= 0 || count < 3)
         return CMTime::invalid();
+    // A damaged index may hold any timestamps: gaps are taken in 128 bits, and only those a movie can
+    // have (positive and within 64 bits) count.
     std::vector<std::int64_t> gaps;
     gaps.reserve(std::size_t(count));
     for (int i = 1; i < count; ++i) {
-        const std::int64_t gap = avformat_index_get_entry(stream, i)->timestamp -
-                                 avformat_index_get_entry(stream, i - 1)->timestamp;
-        if (gap > 0)
-            gaps.push_back(gap);
+        const WideInt gap = WideInt(avformat_index_get_entry(stream, i)->timestamp) -
+                            avformat_index_get_entry(stream, i - 1)->timestamp;
+        if (gap > 0 && gap <= WideInt(INT64_MAX))
+            gaps.push_back(std::int64_t(gap));
     }
     if (gaps.empty())
         return CMTime::invalid();
@@ -139,12 +142,15 @@ CMTime steadyFrameDurationOf(AVStream* stream) {
     double sum = 0;
     int steady = 0;
     for (std::int64_t gap : gaps) {
-        if (2 * gap <= 3 * *shortest) {
+        if (2 * WideInt(gap) <= 3 * WideInt(*shortest)) {
             sum += double(gap);
             ++steady;
         }
     }
     const double seconds = sum / steady * av_q2d(tb);
+    // No steady rate has frames of a second or longer; a damaged index can claim anything.
+    if (!(seconds > 0 && seconds < 1))
+        return CMTime::invalid();
     static constexpr std::pair<int, int> standardRates[] = {
         {24000, 1001}, {24, 1}, {25, 1},  {30000, 1001},  {30, 1},  {48, 1},  {50, 1}, {60000, 1001},
         {60, 1},       {90, 1}, {100, 1}, {120000, 1001}, {120, 1}, {144, 1}, {240, 1}};
@@ -232,6 +238,53 @@ bool Asset::firstPictureDecodes(const QString& path, const AssetTrack& video) {
         av_packet_unref(packet.get());
     }
     return false;
+}
+
+bool Asset::framesMoveForward(const QString& path, const AssetTrack& video) {
+    // H.264 and HEVC hold back at most 16 pictures to put them in presentation order.
+    constexpr std::size_t reorderDepth = 16;
+    media::Interrupter interrupter;
+    interrupter.deadline = std::chrono::steady_clock::now() + probeDeadline;
+    ff::InputFormatPtr input = media::openMovieFile(path, &interrupter);
+    const AVStream* stream = streamForTrack(input.get(), video);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        if (int(i) != stream->index)
+            input->streams[i]->discard = AVDISCARD_ALL;
+    }
+    std::int64_t lastDts = AV_NOPTS_VALUE;
+    std::deque<std::int64_t> recent;       // the presentation times of the last packets, decode order
+    std::int64_t settled = AV_NOPTS_VALUE; // the latest presentation time that every decoder has shown
+    ff::PacketPtr packet = ff::makePacket();
+    for (;;) {
+        const int ret = av_read_frame(input.get(), packet.get());
+        if (ret == AVERROR_EOF)
+            return true;
+        check(ret);
+        if (packet->stream_index != stream->index) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const std::int64_t dts = packet->dts;
+        const std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : dts;
+        av_packet_unref(packet.get());
+        if (dts != AV_NOPTS_VALUE) {
+            if (lastDts != AV_NOPTS_VALUE && dts <= lastDts)
+                return false;
+            lastDts = dts;
+        }
+        if (pts == AV_NOPTS_VALUE)
+            continue;
+        // A time at or before one settled is either a repeat or a step back; so is one among the frames
+        // a decoder may still hold.
+        if ((settled != AV_NOPTS_VALUE && pts <= settled) ||
+            std::find(recent.begin(), recent.end(), pts) != recent.end())
+            return false;
+        recent.push_back(pts);
+        if (recent.size() > reorderDepth) {
+            settled = settled == AV_NOPTS_VALUE ? recent.front() : std::max(settled, recent.front());
+            recent.pop_front();
+        }
+    }
 }
 
 AssetInfo Asset::probe(const QString& path) {

@@ -66,6 +66,12 @@ public:
     // opened or no longer holds the track.
     static bool firstPictureDecodes(const QString& path, const AssetTrack& video);
 
+    // True when the frames of `video`, a track of the file as `probe` found it, only move forward in
+    // time: decoding times strictly increase, no two frames share a presentation time, and no frame is
+    // shown before one that was decoded more than a decoder can hold back for reordering. Reads the
+    // track's packets, decodes nothing. Throws MediaError when the file cannot be read.
+    static bool framesMoveForward(const QString& path, const AssetTrack& video);
+
 private:
     QString m_path;
     std::shared_ptr<const AssetInfo> m_info;

@@ -1,6 +1,7 @@
 #include "media/framework/Composition.h"
 
 #include <algorithm>
+#include <limits>
 
 Composition::Composition(QString sourcePath)
     : m_sourcePath(std::move(sourcePath)) {}
@@ -64,5 +65,7 @@ CMTime Composition::scaled(const CMTime& sourceTime) const {
     const WideInt d = m_scale.den;
     // Round half away from zero, keeping the source's timescale.
     const WideInt q = (v >= 0 ? v + d / 2 : v - d / 2) / d;
+    if (q < std::numeric_limits<std::int64_t>::min() || q > std::numeric_limits<std::int64_t>::max())
+        return CMTime::invalid();
     return CMTime::make(static_cast<std::int64_t>(q), sourceTime.timescale);
 }

@@ -55,12 +55,19 @@ struct CMTime {
         return make(static_cast<std::int64_t>(std::llround(static_cast<double>(value) * factor)), timescale);
     }
 
-    // The same instant expressed in another timescale, rounded half away from zero.
+    // The same instant expressed in another timescale, rounded half away from zero; invalid when it
+    // does not fit in 64 bits there.
     CMTime convertedTo(std::int32_t newTimescale) const {
         if (!isNumeric() || newTimescale == timescale)
             return *this;
-        const long double v = static_cast<long double>(value) * newTimescale / timescale;
-        return make(static_cast<std::int64_t>(std::llround(v)), newTimescale);
+        if (newTimescale <= 0)
+            return invalid();
+        const WideInt n = static_cast<WideInt>(value) * newTimescale;
+        const WideInt d = timescale;
+        const WideInt q = (n >= 0 ? n + d / 2 : n - d / 2) / d;
+        if (q < std::numeric_limits<std::int64_t>::min() || q > std::numeric_limits<std::int64_t>::max())
+            return invalid();
+        return make(static_cast<std::int64_t>(q), newTimescale);
     }
 
     friend constexpr int compare(const CMTime& a, const CMTime& b) {
@@ -75,7 +82,8 @@ struct CMTime {
     friend constexpr bool operator<=(const CMTime& a, const CMTime& b) { return compare(a, b) <= 0; }
     friend constexpr bool operator>=(const CMTime& a, const CMTime& b) { return compare(a, b) >= 0; }
 
-    // Sum and difference in the finer of the two timescales (exact when one divides the other).
+    // Sum and difference in the finer of the two timescales (exact when one divides the other); invalid
+    // when either is, or when the result does not fit in 64 bits.
     friend CMTime operator+(const CMTime& a, const CMTime& b) { return combine(a, b, 1); }
     friend CMTime operator-(const CMTime& a, const CMTime& b) { return combine(a, b, -1); }
 
@@ -86,7 +94,11 @@ private:
         const std::int32_t ts = std::max(a.timescale, b.timescale);
         const CMTime ca = a.convertedTo(ts);
         const CMTime cb = b.convertedTo(ts);
-        return make(ca.value + sign * cb.value, ts);
+        std::int64_t result = 0;
+        const bool overflow = !ca.isNumeric() || !cb.isNumeric() ||
+                              (sign > 0 ? __builtin_add_overflow(ca.value, cb.value, &result)
+                                        : __builtin_sub_overflow(ca.value, cb.value, &result));
+        return overflow ? invalid() : make(result, ts);
     }
 };
 

@@ -58,6 +58,18 @@ private:
     QFile& m_file;
 };
 
+// Sums and products of a file's own counts and times. A damaged file can make them overflow; they then
+// stop at the largest value, which every later check refuses as too large, instead of wrapping round
+// to a small one that looks sound.
+inline std::uint64_t clampedAdd(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+inline std::uint64_t clampedMul(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
 inline std::uint32_t bigEndian32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }

@@ -114,7 +114,7 @@ std::uint64_t timeToSampleTotal(BoxReader& reader, const Box& stts) {
     const std::uint64_t entries = std::min<std::uint64_t>(bigEndian32(&data[4]), (data.size() - 8) / 8);
     std::uint64_t total = 0;
     for (std::uint64_t i = 0; i < entries; ++i)
-        total += std::uint64_t(bigEndian32(&data[8 + 8 * i])) * bigEndian32(&data[12 + 8 * i]);
+        total = clampedAdd(total, clampedMul(bigEndian32(&data[8 + 8 * i]), bigEndian32(&data[12 + 8 * i])));
     return total;
 }
 
@@ -137,13 +137,13 @@ void readTrackRun(BoxReader& reader, const Box& trun, Fragment& fragment) {
     const std::uint64_t count = bigEndian32(&data[4]);
     std::size_t offset = 8 + ((flags & 0x1) ? 4 : 0) + ((flags & 0x4) ? 4 : 0);
     if (!(flags & 0x100)) {
-        fragment.unstatedSamples += count;
+        fragment.unstatedSamples = clampedAdd(fragment.unstatedSamples, count);
         return;
     }
     const std::size_t entrySize = 4 * std::size_t(1 + ((flags & 0x200) ? 1 : 0) + ((flags & 0x400) ? 1 : 0) +
                                                   ((flags & 0x800) ? 1 : 0));
     for (std::uint64_t i = 0; i < count && offset + 4 <= data.size(); ++i, offset += entrySize)
-        fragment.statedDuration += bigEndian32(&data[offset]);
+        fragment.statedDuration = clampedAdd(fragment.statedDuration, bigEndian32(&data[offset]));
 }
 
 void readTrackFragment(BoxReader& reader, const Box& traf, Walk& walk) {
@@ -198,7 +198,8 @@ void addUpSampleTimes(BoxReader& reader, const Walk& walk, MovBoxes& out) {
             if (f.trackID != track.trackID)
                 continue;
             const std::uint64_t fallback = f.hasDefaultDuration ? f.defaultDuration : trackDefault;
-            end = (f.hasBaseTime ? f.baseTime : end) + f.statedDuration + f.unstatedSamples * fallback;
+            end = clampedAdd(clampedAdd(f.hasBaseTime ? f.baseTime : end, f.statedDuration),
+                             clampedMul(f.unstatedSamples, fallback));
             track.sampleEnd = std::max(track.sampleEnd, end);
         }
     }

@@ -53,6 +53,14 @@ void MovieWriter::writeHeader(const std::vector<MetadataItem>& metadata, bool fa
         flags += "+use_metadata_tags";
     if (!flags.isEmpty())
         muxOptions.set("movflags", flags.constData());
+    // Each track's edit list states its length in the movie's timescale, a thousandth of a second by
+    // default: a sound track of 3.33333 s would be cut to 3.333 s, 16 samples short at 48 kHz. In the
+    // sound's own rate every length a track can have is exact.
+    for (unsigned i = 0; i < m_output->nb_streams; ++i) {
+        const AVCodecParameters* par = m_output->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0)
+            muxOptions.set("movie_timescale", QByteArray::number(par->sample_rate).constData());
+    }
     check(avformat_write_header(m_output.get(), muxOptions.ptr()));
 }
 

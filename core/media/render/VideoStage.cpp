@@ -84,8 +84,12 @@ VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPr
     AVStream* in = source.videoStream();
     const CompositionTrack& track = source.videoTrack();
     const CMTime end = track.sourceRange.end();
-    if (end.isNumeric())
-        m_trackEnd = av_rescale_q_rnd(end.value, AVRational{1, end.timescale}, in->time_base, AV_ROUND_UP);
+    if (end.isNumeric()) {
+        // The rescale answers INT64_MIN when a damaged file's end overflows: that end is no end.
+        const std::int64_t rescaled =
+            av_rescale_q_rnd(end.value, AVRational{1, end.timescale}, in->time_base, AV_ROUND_UP);
+        m_trackEnd = rescaled == AV_NOPTS_VALUE ? INT64_MAX : rescaled;
+    }
     const double fps = track.source.nominalFrameRate;
     const double retimedFps = fps * double(scale.den) / double(scale.num);
     const bool withinRate = retimedFps <= maxRetimedFrameRate + 1e-6;

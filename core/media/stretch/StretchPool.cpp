@@ -1,5 +1,7 @@
 #include "media/stretch/StretchPool.h"
 
+#include "Cores.h"
+
 #include <algorithm>
 #include <sched.h>
 
@@ -59,12 +61,7 @@ StretchPool::~StretchPool() {
 }
 
 int StretchPool::coreCount() {
-    // The machine's cores, or fewer when this process may run on fewer (taskset, a container's CPU set).
-    int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        cores = std::min(cores, std::max(1, CPU_COUNT(&allowed)));
-    return cores;
+    return usableCores();
 }
 
 void StretchPool::submit(std::function<void()> job) {
