@@ -14,6 +14,7 @@
 // Further arguments are mpv options for the preview player (such as audio-buffer=0.05), to try
 // them against the defaults. Run it in an X server (xvfb-run works).
 #include "EditorWindow.h"
+#include "Percentile.h"
 #include "PlayerView.h"
 #include "StrelStyle.h"
 #include "VideoSurface.h"
@@ -44,15 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start, Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(t - start).count();
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at =
-        std::size_t(std::clamp(p * double(values.size() - 1) + 0.5, 0.0, double(values.size() - 1)));
-    return values[at];
 }
 
 void report(const char* name, const std::vector<double>& ms) {

@@ -10,6 +10,7 @@
 // name is opened afresh. Run it in an X server (xvfb-run works).
 #include "BlockingWait.h"
 #include "EditedVideo.h"
+#include "Percentile.h"
 #include "Player.h"
 #include "PlayerView.h"
 #include "VideoSource.h"
@@ -47,13 +48,6 @@ std::vector<PlayerItem> itemsFor(const QString& path) {
     for (double speed : presets)
         items.push_back(blockingWait(source->edit(Speed(speed), true))->playerItem());
     return items;
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto at =
-        std::size_t(std::clamp(p * double(values.size() - 1) + 0.5, 0.0, double(values.size() - 1)));
-    return values[at];
 }
 
 class Bench {

@@ -43,7 +43,9 @@ is reported but is not a failure of the script.
 EOF2
 }
 
-die() { echo "batch.sh: $*" >&2; exit 2; }
+script=batch.sh
+# shellcheck source=common.sh
+source "$here/common.sh"
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -62,22 +64,8 @@ done
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
 [[ "$files" =~ ^[1-9][0-9]*$ ]] || die "--files must be a positive whole number, not '$files'"
 
-for tool in ffmpeg ffprobe espeak-ng sox; do
-  command -v "$tool" >/dev/null || die "$tool is not installed (see scripts/packages.txt and scripts/install-deps)"
-done
-[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package time; run scripts/install-deps)"
-
-retime="$build_dir/tools/kivara-retime"
-if [[ ! -x "$retime" ]]; then
-  [[ -f "$build_dir/CMakeCache.txt" ]] || die "$build_dir is not a configured CMake build folder"
-  echo "Building kivara-retime in $build_dir ..."
-  cmake --build "$build_dir" --target kivara-retime -j"$(nproc)" >/dev/null \
-    || die "building kivara-retime failed: run 'cmake --build $build_dir --target kivara-retime' to see why"
-fi
-
-ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
-# shellcheck source=clips.sh
-source "$here/clips.sh"
+need_tools ffmpeg ffprobe espeak-ng sox
+find_retime
 make_clip short
 speed=$(clip_speed short)
 want=$(($(clip_seconds short) / speed))
@@ -103,18 +91,6 @@ check_outputs() { # folder -> fails unless it holds `files` good retimed copies
   [[ -z $(find "$1" -name '.kivara-*') ]] || { echo "a scratch file was left behind"; return 1; }
 }
 
-# /usr/bin/time -v report -> "wall_s cpu_percent maxrss_kib"
-parse_time_report() {
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
-    /User time \(seconds\)/   { u = $2 }
-    /System time \(seconds\)/ { s = $2 }
-    /Maximum resident set size/ { m = $2 }
-    END { printf "%.2f %.0f %d\n", w, (w > 0 ? 100 * (u + s) / w : 0), m }' "$1"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 declare -A walls cpus rss
 run_form() { # loop|batch run
   local form=$1 out="$work/out-$1"
@@ -126,18 +102,13 @@ run_form() { # loop|batch run
   else
     cmd=("$retime" --speed "$speed" --pitch keep "$work/in"/*.mp4 --output-dir "$out")
   fi
-  if ! /usr/bin/time -v -o "$work/time.txt" "${cmd[@]}" >"$work/log.txt" 2>&1; then
-    echo "batch.sh: the $form failed:" >&2; tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2; exit 1
-  fi
+  time_command "$work/log.txt" "${cmd[@]}" || { echo "batch.sh: the $form failed" >&2; exit 1; }
   why=$(check_outputs "$out") || { echo "batch.sh: the $form wrote bad files: $why" >&2; exit 1; }
-  read -r w c m < <(parse_time_report "$work/time.txt")
+  read -r w c m <<<"$timed"
   walls[$form]+="$w "; cpus[$form]+="$c "; rss[$form]+="$m "
 }
 
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'),"\
-     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
-echo "kivara-retime: $retime (source at $(git -C "$root" describe --always --dirty 2>/dev/null || echo 'unknown commit'))"
-echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+describe_run
 echo "$files copies of the $(clip_label short) clip at ${speed}x, pitch kept; $runs run(s) each, alternating"
 for ((r = 1; r <= runs; r++)); do
   run_form loop "$r"
@@ -147,9 +118,9 @@ echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 declare -A wall cpu mib
 for form in loop batch; do
-  wall[$form]=$(tr ' ' '\n' <<<"${walls[$form]}" | grep . | median)
-  cpu[$form]=$(tr ' ' '\n' <<<"${cpus[$form]}" | grep . | median)
-  mib[$form]=$(tr ' ' '\n' <<<"${rss[$form]}" | grep . | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
+  wall[$form]=$(median <<<"${walls[$form]}")
+  cpu[$form]=$(median <<<"${cpus[$form]}")
+  mib[$form]=$(highest_mib <<<"${rss[$form]}")
 done
 
 echo

@@ -70,7 +70,9 @@ targets being missed is reported but is not a failure of the script.
 EOF
 }
 
-die() { echo "run.sh: $*" >&2; exit 2; }
+script=run.sh
+# shellcheck source=common.sh
+source "$here/common.sh"
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -92,26 +94,8 @@ for c in "${clips[@]}"; do
   [[ "$c" == short || "$c" == long || "$c" == 4k ]] || die "--only takes short, long or 4k, not '$c'"
 done
 
-for tool in ffmpeg ffprobe rubberband espeak-ng sox taskset; do
-  command -v "$tool" >/dev/null || die "$tool is not installed (see scripts/packages.txt and scripts/install-deps)"
-done
-[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package time; run scripts/install-deps)"
-
-retime="$build_dir/tools/kivara-retime"
-if [[ ! -x "$retime" ]]; then
-  [[ -f "$build_dir/CMakeCache.txt" ]] || die "$build_dir is not a configured CMake build folder"
-  echo "Building kivara-retime in $build_dir ..."
-  cmake --build "$build_dir" --target kivara-retime -j"$(nproc)" >/dev/null \
-    || die "building kivara-retime failed: run 'cmake --build $build_dir --target kivara-retime' to see why"
-  [[ -x "$retime" ]] || die "the build did not produce $retime"
-fi
-
-ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
-
-# ---------------------------------------------------------------- test clips
-
-# shellcheck source=clips.sh
-source "$here/clips.sh"
+need_tools ffmpeg ffprobe rubberband espeak-ng sox taskset
+find_retime
 
 # ---------------------------------------------------------------- the recipes
 
@@ -165,25 +149,6 @@ check_output() {
     || { echo "it lasts ${dur} s instead of ${want} s"; return 1; }
 }
 
-# /usr/bin/time -v report -> "wall_s user_s sys_s maxrss_kib"
-parse_time_report() {
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ {
-      n = split($2, p, ":"); w = 0
-      for (i = 1; i <= n; i++) w = w * 60 + p[i]
-    }
-    /User time \(seconds\)/   { u = $2 }
-    /System time \(seconds\)/ { s = $2 }
-    /Maximum resident set size/ { m = $2 }
-    END { printf "%.2f %.2f %.2f %d\n", w, u, s, m }' "$1"
-}
-
-median() { # numbers on stdin
-  sort -g | awk '{ v[NR] = $1 } END {
-    if (NR == 0) exit 1
-    if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivara-retime-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
@@ -194,19 +159,15 @@ declare -A walls rsss cpus
 
 # One run of a recipe on a clip; its figures join those of the recipe's other runs.
 run_once() { # clip recipe run
-  local clip=$1 r=$2 i=$3 in want out report w u s m why
+  local clip=$1 r=$2 i=$3 in want out w c m why
   in=$(clip_path "$clip")
   want=$(clip_seconds "$clip")
   [[ $r == d ]] || want=$((want / $(clip_speed "$clip")))
   out="$work/$clip-$r-$i.mp4"
-  report="$work/time.txt"
   recipe_cmd "$r" "$clip" "$in" "$out"
   printf '  %-6s %s (%s) run %d/%d ...\n' "$clip" "$r" "$(recipe_label "$r")" "$i" "$runs" >&2
-  if ! /usr/bin/time -v -o "$report" "${cmd[@]}" >"$work/log.txt" 2>&1; then
-    echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip:" >&2
-    printf '  %q' "${cmd[@]}" >&2; echo >&2
-    tail -n 20 "$work/log.txt" | sed 's/^/  | /' >&2
-    grep -E 'Exit status|Command terminated' "$report" | sed 's/^/  | /' >&2 || true
+  if ! time_command "$work/log.txt" "${cmd[@]}"; then
+    echo "run.sh: recipe $r ($(recipe_label "$r")) failed on the $clip clip" >&2
     exit 1
   fi
   if ! why=$(check_output "$out" "$want"); then
@@ -214,28 +175,21 @@ run_once() { # clip recipe run
     exit 1
   fi
   rm -f "$out"
-  read -r w u s m < <(parse_time_report "$report")
+  read -r w c m <<<"$timed"
   walls[$clip.$r]+="$w "
   rsss[$clip.$r]+="$m "
-  cpus[$clip.$r]+="$(awk -v w="$w" -v u="$u" -v s="$s" 'BEGIN { printf "%.0f", (w > 0 ? 100 * (u + s) / w : 0) }') "
+  cpus[$clip.$r]+="$c "
 }
 
 summarize() { # clip recipe
-  wall[$1.$2]=$(tr ' ' '\n' <<<"${walls[$1.$2]}" | grep . | median)
-  mib[$1.$2]=$(tr ' ' '\n' <<<"${rsss[$1.$2]}" | grep . | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
-  cpu[$1.$2]=$(tr ' ' '\n' <<<"${cpus[$1.$2]}" | grep . | median)
+  wall[$1.$2]=$(median <<<"${walls[$1.$2]}")
+  mib[$1.$2]=$(highest_mib <<<"${rsss[$1.$2]}")
+  cpu[$1.$2]=$(median <<<"${cpus[$1.$2]}")
 }
 
 # ---------------------------------------------------------------- the run
 
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'),"\
-     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
-echo "kivara-retime: $retime (source at $(git -C "$root" describe --always --dirty 2>/dev/null || echo 'unknown commit'))"
-load=$(cut -d' ' -f1 /proc/loadavg)
-echo "Load average before the run: $load"
-if awk -v l="$load" 'BEGIN { exit !(l > 0.5) }'; then
-  echo "  (something else is running: the times will be noisy and may run long)"
-fi
+describe_run
 echo "ffmpeg $(ffmpeg -hide_banner -version | head -n 1 | awk '{ print $3 }'); $runs run(s) each," \
      "median wall time, highest peak RSS"
 for clip in "${clips[@]}"; do make_clip "$clip"; done

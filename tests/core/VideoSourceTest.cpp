@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "media/framework/Asset.h"
 #include "media/render/InputFile.h"
 
 #include <QDir>
@@ -81,11 +82,24 @@ TEST(VideoSource, ATableThatClaimsTooMuchIsNamedAsDamage) {
 // to fail half-way through its samples too, as opening decodes only the first picture.
 TEST(VideoSource, EveryOtherFixtureOpens) {
     const QStringList refused = {
-        "protected.mp4",     "protected-two-video.mp4", "protected-cut.mp4",      "no-video.mp4",
-        "two-video.mp4",     "two-audio-subtitle.mp4",  "one-audio-subtitle.mp4", "ttml.mp4",
-        "webvtt.mp4",        "zero-duration.mp4",       "truncated.mp4",          "random.mp4",
-        "contradictory.mp4", "huge-table.mp4",          "damaged-sps.mp4",        "ai12-1080.mov",
+        "protected.mp4",
+        "protected-two-video.mp4",
+        "protected-cut.mp4",
+        "no-video.mp4",
+        "two-video.mp4",
+        "two-audio-subtitle.mp4",
+        "one-audio-subtitle.mp4",
+        "ttml.mp4",
+        "webvtt.mp4",
+        "zero-duration.mp4",
+        "truncated.mp4",
+        "random.mp4",
+        "contradictory.mp4",
+        "huge-table.mp4",
+        "damaged-sps.mp4",
+        "ai12-1080.mov",
         "unknown-codec.mov",
+        "qt-text.mov",
     };
     const QStringList files = fixtureMovies();
     ASSERT_GT(files.size(), 40);
@@ -95,6 +109,15 @@ TEST(VideoSource, EveryOtherFixtureOpens) {
             EXPECT_EQ(failureOf([&] { loadSource(fixture(file)); }), "(no error)") << file.toStdString();
         }
     }
+}
+
+// MPEG-4 timed text ('tx3g') is a subtitle, QuickTime's 'text' entry is text; both are refused alike.
+TEST(VideoSource, TimedTextIsToldFromSubtitles) {
+    EXPECT_EQ(Asset::probe(fixture("one-audio-subtitle.mp4")).tracksWithMediaType(MediaType::Subtitle).size(),
+              1u);
+    EXPECT_EQ(Asset::probe(fixture("qt-text.mov")).tracksWithMediaType(MediaType::Text).size(), 1u);
+    EXPECT_EQ(failureOf([] { loadSource(fixture("qt-text.mov")); }),
+              "This video contains captions or subtitles. This version cannot retime them safely.");
 }
 
 TEST(VideoSource, LoadsWhatTheFileHolds) {

@@ -32,7 +32,8 @@ MediaType mediaTypeOf(const AVStream* stream) {
         case AV_CODEC_ID_EIA_608:
             return MediaType::ClosedCaption;
         case AV_CODEC_ID_MOV_TEXT:
-            return par->codec_tag == fourCC("text") ? MediaType::Text : MediaType::Subtitle;
+            // Codec tags are stored with their first character in the low byte.
+            return par->codec_tag == MKTAG('t', 'e', 'x', 't') ? MediaType::Text : MediaType::Subtitle;
         default:
             return MediaType::Subtitle;
         }
