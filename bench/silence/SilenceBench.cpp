@@ -59,11 +59,19 @@ std::vector<FrameSpan> readPauses(const QString& path) {
 
 silence::PauseRules rulesFrom(const QStringList& settings) {
     silence::PauseRules rules;
-    const std::map<QString, double*> fields{
-        {"minimumPause", &rules.minimumPause},   {"floorPercentile", &rules.floorPercentile},
-        {"speechPercentile", &rules.speechPercentile}, {"aboveFloor", &rules.aboveFloor},
-        {"belowSpeech", &rules.belowSpeech},     {"silentTrack", &rules.silentTrack},
-        {"margin", &rules.margin}};
+    const std::map<QString, double*> fields{{"minimumPause", &rules.minimumPause},
+                                             {"floorPercentile", &rules.floorPercentile},
+                                             {"standOut", &rules.standOut},
+                                             {"speechPercentile", &rules.speechPercentile},
+                                             {"steadySpread", &rules.steadySpread},
+                                             {"silentTrack", &rules.silentTrack},
+                                             {"aboveFloor", &rules.aboveFloor},
+                                             {"quietBelowSpeech", &rules.quietBelowSpeech},
+                                             {"belowSpeech", &rules.belowSpeech},
+                                             {"smoothing", &rules.smoothing},
+                                             {"bridge", &rules.bridge},
+                                             {"bridgedRun", &rules.bridgedRun},
+                                             {"margin", &rules.margin}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -153,10 +161,16 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
                 "min/median/max) start %s end %s\n",
                 rules.minimumPause, longTrue, longFound, shortFound, falseFound, qPrintable(startLate.text()),
                 qPrintable(endEarly.text()));
+    // The minimum applied to the spans, after the margins, against applied to the pauses only.
+    silence::PauseRules beforeMargins = rules;
+    beforeMargins.minimumPause = 0;
     for (const double speed : {1.0, 1.5, 2.0}) {
         const std::vector<FrameSpan> spans = silence::spansToSpeedUp(found, Speed(speed), rules);
-        std::int64_t spedUp = 0, inSpeech = 0;
+        const std::vector<FrameSpan> more = silence::spansToSpeedUp(found, Speed(speed), beforeMargins);
+        std::int64_t spedUp = 0, inSpeech = 0, moreSpedUp = 0;
         double nearest = 1e9;
+        for (const FrameSpan& span : more)
+            moreSpedUp += span.length();
         for (const FrameSpan& span : spans) {
             spedUp += span.length();
             std::int64_t inside = span.length();
@@ -171,8 +185,10 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
             }
             inSpeech += inside;
         }
-        std::printf("  at %.1f×: %zu spans, %.1f s sped up, %.1f ms of speech in them, nearest word %.0f ms\n",
-                    speed, spans.size(), double(spedUp) / levels.sampleRate, double(inSpeech) * ms, nearest);
+        std::printf("  at %.1f×: %zu spans, %.2f s sped up, %.0f ms of speech in them, nearest word %.0f ms; "
+                    "minimum before the margins: %zu spans, %.2f s\n",
+                    speed, spans.size(), double(spedUp) / levels.sampleRate, double(inSpeech) * ms,
+                    spans.empty() ? 0.0 : nearest, more.size(), double(moreSpedUp) / levels.sampleRate);
     }
     return 0;
 }

@@ -31,21 +31,38 @@ struct SoundLevels {
     std::int64_t windowStart(std::size_t index) const;
 };
 
-// Where a pause ends and speech begins, judged from the track's own level distribution. The percentiles
-// and the distances were chosen by measurement on talks with room tones from -60 to -35 dBFS, quiet
-// and loud voices, and band-like music (bench/silence).
+// Where a pause ends and speech begins, judged from the track's own level distribution, so that a
+// noisy room, a quiet microphone and a loud one are judged alike. Chosen by measurement on talks with
+// pink and brown room tones from -60 to -35 dBFS, quiet and loud voices, a music bed, band-like music
+// and silent tracks (bench/silence, where the figures are).
 struct PauseRules {
-    double minimumPause = 0.5; // seconds
-    // The quiet and the loud end of the track: the room tone and the speech.
+    // Both a pause and the part of it sped up last at least this long, in seconds of the source.
+    double minimumPause = 0.5;
+    // The room tone: the level under which this share of the windows lie.
     double floorPercentile = 0.10;
+    // Windows this far above the room tone stand out of it; the speech level is the level under which
+    // `speechPercentile` of them lie. Counting only those keeps the speech level where it is in a
+    // recording that is mostly pause.
+    double standOut = 10;
     double speechPercentile = 0.95;
-    // A window is quiet when it is at most this far above the room tone...
-    double aboveFloor = 10;
-    // ...and at least this far under the speech, so that a steady sound such as music, whose quiet and
-    // loud ends lie close together, has no quiet windows to speak of.
-    double belowSpeech = 20;
-    // A track whose speech level stays below this is silent throughout.
-    double silentTrack = -55;
+    // A track whose speech level is less than this above its room tone is steady (music, a fan, a
+    // hum): it has no pauses, or is silent throughout when it is quieter than `silentTrack` dBFS.
+    double steadySpread = 18;
+    double silentTrack = -40;
+    // A window is quiet at most `aboveFloor` above the room tone, or over a floor far below the speech
+    // (a studio's silence, under a reverberation's tail) `quietBelowSpeech` under the speech; and never
+    // less than `belowSpeech` under the speech.
+    double aboveFloor = 4;
+    double quietBelowSpeech = 25;
+    double belowSpeech = 12;
+    // The levels are judged over this long, in seconds, so that the room tone's own flicker does not
+    // cut a pause into pieces too short to count.
+    double smoothing = 0.03;
+    // Two quiet runs at least `bridgedRun` long, apart by at most `bridge`, are one pause: a click or
+    // the room tone's flicker, not a word, lies between them. A word's last plosive after its closure
+    // is as short, but the closure is shorter than the runs bridged.
+    double bridge = 0.04;
+    double bridgedRun = 0.15;
     // What is left of a pause at each side, in seconds of the saved file at the chosen speed.
     double margin = 0.15;
 };
