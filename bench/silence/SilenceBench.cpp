@@ -139,13 +139,17 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const std::int64_t shortest = std::llround(rules.minimumPause * levels.sampleRate);
     int longTrue = 0, longFound = 0, shortFound = 0, falseFound = 0;
     Spread startLate, endEarly;
+    QString missed;
     for (const FrameSpan& pause : truth) {
         const auto hit = std::find_if(found.spans.begin(), found.spans.end(),
                                       [&](const FrameSpan& f) { return overlaps(f, pause); });
         const bool isLong = pause.length() >= shortest;
         longTrue += isLong;
-        if (hit == found.spans.end())
+        if (hit == found.spans.end()) {
+            if (isLong)
+                missed += QStringLiteral(" %1").arg(double(pause.length()) / levels.sampleRate, 0, 'f', 2);
             continue;
+        }
         (isLong ? longFound : shortFound) += 1;
         // How far inside the true pause the found one begins and ends: positive is inside.
         if (pause.first > levels.track.first)
@@ -157,10 +161,10 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
         if (std::none_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return overlaps(f, p); }))
             ++falseFound;
     }
-    std::printf(", true ≥ %.1f s: %d, found %d, true shorter found %d, in speech %d; edges inside (ms "
-                "min/median/max) start %s end %s\n",
-                rules.minimumPause, longTrue, longFound, shortFound, falseFound, qPrintable(startLate.text()),
-                qPrintable(endEarly.text()));
+    std::printf(", true ≥ %.1f s: %d, found %d (missed:%s), true shorter found %d, in speech %d; edges inside "
+                "(ms min/median/max) start %s end %s\n",
+                rules.minimumPause, longTrue, longFound, missed.isEmpty() ? " none" : qPrintable(missed), shortFound,
+                falseFound, qPrintable(startLate.text()), qPrintable(endEarly.text()));
     // The minimum applied to the spans, after the margins, against applied to the pauses only.
     silence::PauseRules beforeMargins = rules;
     beforeMargins.minimumPause = 0;

@@ -113,13 +113,38 @@ make_hour() {
 if [[ $only != time ]]; then
   make_fixtures
   echo "== Pauses found against the true ones"
-  for entry in "${talks[@]}"; do
-    name=${entry%%:*}
-    "$bench" pauses "$cache_dir/talk-$name-v1.mp4" "$cache_dir/talk-$name-v1.txt" "${rules[@]}"
-  done
-  for f in band speech zeros tone-pink-60 tone-brown-45; do
-    "$bench" pauses "$cache_dir/$f-v1.mp4" "${rules[@]}"
-  done
+  {
+    for entry in "${talks[@]}"; do
+      name=${entry%%:*}
+      "$bench" pauses "$cache_dir/talk-$name-v1.mp4" "$cache_dir/talk-$name-v1.txt" "${rules[@]}"
+    done
+    for f in band speech zeros tone-pink-60 tone-brown-45; do
+      "$bench" pauses "$cache_dir/$f-v1.mp4" "${rules[@]}"
+    done
+  } | tee "$cache_dir/accuracy.txt"
+  # The talks without the music bed, summed; the bed and the music on their own.
+  awk '
+    /^talk-/ { bed = /music-bed/ }
+    /^talk-/ && !bed {
+      match($0, /true ≥ [0-9.]+ s: [0-9]+/); split(substr($0, RSTART, RLENGTH), a, " "); truth += a[5]
+      match($0, /, found [0-9]+/); split(substr($0, RSTART, RLENGTH), b, " "); found += b[3]
+      match($0, /shorter found [0-9]+/); split(substr($0, RSTART, RLENGTH), c, " "); shorter += c[3]
+      match($0, /in speech [0-9]+/); split(substr($0, RSTART, RLENGTH), d, " "); wrong += d[3]
+    }
+    /^  at / && !bed {
+      speed = $2; sub(/:$/, "", speed); spans[speed] += $3; secs[speed] += $5; speech[speed] += $9
+      split($0, e, "margins: "); split(e[2], f, " "); more[speed] += f[1]; moresecs[speed] += f[3]
+    }
+    /^(talk-music-bed|band|speech)-/ { match($0, /[0-9]+ pauses found/); other = other " " $1 " " substr($0, RSTART, RLENGTH) }
+    END {
+      printf "Talks: %d of %d true pauses of 0.5 s or more found, %d shorter ones, %d found in speech\n", found, truth, shorter, wrong
+      split("1.0× 1.5× 2.0×", order, " ")
+      for (i = 1; i <= 3; i++) {
+        s = order[i]
+        printf "  at %s %d spans, %.1f s sped up, %d ms of speech in them; minimum before the margins: %d spans, %.1f s\n", s, spans[s], secs[s], speech[s], more[s], moresecs[s]
+      }
+      printf "Sound that must have none:%s\n", other
+    }' "$cache_dir/accuracy.txt"
 fi
 
 if [[ $only != accuracy ]]; then

@@ -377,9 +377,27 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
 SoundLevels measureLevels(const QString& path, const AssetTrack& track, const std::atomic<bool>& cancel,
                           int maxParts) {
     try {
-        return measureParts(path, track, cancel, maxParts);
-    } catch (const MisplacedPart&) {
-        return measureParts(path, track, cancel, 1);
+        try {
+            return measureParts(path, track, cancel, maxParts);
+        } catch (const MisplacedPart&) {
+            return measureParts(path, track, cancel, 1);
+        }
+    } catch (const MediaError& error) {
+        // A cancel interrupts the file's opening or a read, which then fails in the library's words.
+        if (cancel.load())
+            throw CancelledError();
+        // As in the render: decoders answer damaged data with -1 ("Operation not permitted") and a
+        // configuration they do not implement with ENOSYS, and the demuxer takes a damaged size for a
+        // shortage of memory. Each is the file's doing.
+        if (error.code() == AVERROR(EPERM) || error.code() == AVERROR(ENOSYS))
+            throw MediaError(AVERROR_INVALIDDATA);
+        if (error.code() == AVERROR(ENOMEM))
+            throw media::readFailure(error.code(), path);
+        throw;
+    } catch (...) {
+        if (cancel.load())
+            throw CancelledError();
+        throw;
     }
 }
 

@@ -135,7 +135,7 @@ std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const P
         const FrameSpan span{pause.first == pauses.track.first ? pause.first : pause.first + margin,
                              pause.end == pauses.track.end ? pause.end : pause.end - margin};
         // Spans shorter than the minimum are many and worth little: see bench/silence.
-        if (span.length() >= shortest)
+        if (span.length() > 0 && span.length() >= shortest)
             spans.push_back(span);
     }
     return spans;
