@@ -60,18 +60,18 @@ std::vector<FrameSpan> readPauses(const QString& path) {
 silence::PauseRules rulesFrom(const QStringList& settings) {
     silence::PauseRules rules;
     const std::map<QString, double*> fields{{"minimumPause", &rules.minimumPause},
-                                             {"floorPercentile", &rules.floorPercentile},
-                                             {"standOut", &rules.standOut},
-                                             {"speechPercentile", &rules.speechPercentile},
-                                             {"steadySpread", &rules.steadySpread},
-                                             {"silentTrack", &rules.silentTrack},
-                                             {"aboveFloor", &rules.aboveFloor},
-                                             {"quietBelowSpeech", &rules.quietBelowSpeech},
-                                             {"belowSpeech", &rules.belowSpeech},
-                                             {"smoothing", &rules.smoothing},
-                                             {"bridge", &rules.bridge},
-                                             {"bridgedRun", &rules.bridgedRun},
-                                             {"margin", &rules.margin}};
+                                            {"floorPercentile", &rules.floorPercentile},
+                                            {"standOut", &rules.standOut},
+                                            {"speechPercentile", &rules.speechPercentile},
+                                            {"steadySpread", &rules.steadySpread},
+                                            {"silentTrack", &rules.silentTrack},
+                                            {"aboveFloor", &rules.aboveFloor},
+                                            {"quietBelowSpeech", &rules.quietBelowSpeech},
+                                            {"belowSpeech", &rules.belowSpeech},
+                                            {"smoothing", &rules.smoothing},
+                                            {"bridge", &rules.bridge},
+                                            {"bridgedRun", &rules.bridgedRun},
+                                            {"margin", &rules.margin}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -94,7 +94,10 @@ struct Spread {
             return QStringLiteral("-");
         std::vector<double> v = values;
         std::sort(v.begin(), v.end());
-        return QStringLiteral("%1/%2/%3").arg(v.front(), 0, 'f', 0).arg(v[v.size() / 2], 0, 'f', 0).arg(v.back(), 0, 'f', 0);
+        return QStringLiteral("%1/%2/%3")
+            .arg(v.front(), 0, 'f', 0)
+            .arg(v[v.size() / 2], 0, 'f', 0)
+            .arg(v.back(), 0, 'f', 0);
     }
 };
 
@@ -106,8 +109,17 @@ int timePasses(const QString& path, int parts, int runs) {
         const auto start = std::chrono::steady_clock::now();
         const silence::SoundLevels levels = silence::measureLevels(path, track, cancel, parts);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("pass %d: %.2f s wall, %.2f s CPU, %zu windows, %.1f s of sound\n", run + 1, wall,
-                    cpuSeconds() - cpu, levels.levels.size(), double(levels.track.length()) / levels.sampleRate);
+        const double passCpu = cpuSeconds() - cpu;
+        const auto found = std::chrono::steady_clock::now();
+        const silence::Pauses pauses = silence::findPauses(levels);
+        const std::vector<FrameSpan> spans = silence::spansToSpeedUp(pauses, Speed(1.5));
+        const double finding =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - found).count();
+        std::printf(
+            "pass %d: %.2f s wall, %.2f s CPU, %zu windows, %.1f s of sound; %zu pauses, %zu spans at "
+            "1.5× found in %.1f ms\n",
+            run + 1, wall, passCpu, levels.levels.size(), double(levels.track.length()) / levels.sampleRate,
+            pauses.spans.size(), spans.size(), finding * 1000);
     }
     return 0;
 }
@@ -129,8 +141,8 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;
-    std::printf("%s: threshold %.1f dBFS, %zu pauses found", qPrintable(path.section('/', -1)), found.threshold,
-                found.spans.size());
+    std::printf("%s: threshold %.1f dBFS, %zu pauses found", qPrintable(path.section('/', -1)),
+                found.threshold, found.spans.size());
     if (truthPath.isEmpty()) {
         std::printf("\n");
         return 0;
@@ -139,7 +151,7 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const std::int64_t shortest = std::llround(rules.minimumPause * levels.sampleRate);
     int longTrue = 0, longFound = 0, shortFound = 0, falseFound = 0;
     Spread startLate, endEarly;
-    QString missed;
+    QString missed, shorter;
     for (const FrameSpan& pause : truth) {
         const auto hit = std::find_if(found.spans.begin(), found.spans.end(),
                                       [&](const FrameSpan& f) { return overlaps(f, pause); });
@@ -151,6 +163,8 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
             continue;
         }
         (isLong ? longFound : shortFound) += 1;
+        if (!isLong)
+            shorter += QStringLiteral(" %1").arg(double(pause.length()) / levels.sampleRate, 0, 'f', 2);
         // How far inside the true pause the found one begins and ends: positive is inside.
         if (pause.first > levels.track.first)
             startLate.values.push_back(double(hit->first - pause.first) * ms);
@@ -161,10 +175,12 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
         if (std::none_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return overlaps(f, p); }))
             ++falseFound;
     }
-    std::printf(", true ≥ %.1f s: %d, found %d (missed:%s), true shorter found %d, in speech %d; edges inside "
-                "(ms min/median/max) start %s end %s\n",
-                rules.minimumPause, longTrue, longFound, missed.isEmpty() ? " none" : qPrintable(missed), shortFound,
-                falseFound, qPrintable(startLate.text()), qPrintable(endEarly.text()));
+    std::printf(
+        ", true ≥ %.1f s: %d, found %d (missed:%s), true shorter found %d%s, in speech %d; edges inside "
+        "(ms min/median/max) start %s end %s\n",
+        rules.minimumPause, longTrue, longFound, missed.isEmpty() ? " none" : qPrintable(missed), shortFound,
+        shorter.isEmpty() ? "" : qPrintable(QStringLiteral(" (%1)").arg(shorter.trimmed())), falseFound,
+        qPrintable(startLate.text()), qPrintable(endEarly.text()));
     // The minimum applied to the spans, after the margins, against applied to the pauses only.
     silence::PauseRules beforeMargins = rules;
     beforeMargins.minimumPause = 0;

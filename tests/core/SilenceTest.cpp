@@ -1,10 +1,9 @@
 // The pause finder: the pauses of a talk over a room tone and none in music, the parts of them sped up
 // at two speeds, and the level pass that feeds it.
-#include "media/silence/LevelPass.h"
-#include "media/silence/Pauses.h"
-
 #include "CoreTestSupport.h"
 #include "StrelError.h"
+#include "media/silence/LevelPass.h"
+#include "media/silence/Pauses.h"
 
 #include <QFile>
 
@@ -39,7 +38,10 @@ silence::SoundLevels levelsOf(std::initializer_list<std::pair<double, double>> s
 std::string secondsOf(const std::vector<FrameSpan>& spans) {
     std::string text;
     for (const FrameSpan& span : spans)
-        text += QStringLiteral("[%1 %2) ").arg(double(span.first) / rate, 0, 'f', 2).arg(double(span.end) / rate, 0, 'f', 2).toStdString();
+        text += QStringLiteral("[%1 %2) ")
+                    .arg(double(span.first) / rate, 0, 'f', 2)
+                    .arg(double(span.end) / rate, 0, 'f', 2)
+                    .toStdString();
     return text;
 }
 
@@ -69,14 +71,18 @@ TEST(PauseFinder, FindsPausesFromTheRecordingsOwnLevels) {
         {"a pause between sentences", levelsOf({{2, speech}, {1, room}, {2, speech}}), "[2.01 2.99) "},
         {"a gap shorter than the minimum",
          levelsOf({{2, speech}, {0.4, room}, {2, speech}, {1, room}, {2, speech}}), "[4.41 5.39) "},
-        {"a click inside a pause", levelsOf({{2, speech}, {0.6, room}, {0.02, -30}, {0.6, room}, {2, speech}}),
-         "[2.01 3.21) "},
-        {"a word inside a pause", levelsOf({{2, speech}, {0.6, room}, {0.2, speech}, {0.6, room}, {2, speech}}),
+        {"a click inside a pause",
+         levelsOf({{2, speech}, {0.6, room}, {0.02, -30}, {0.6, room}, {2, speech}}), "[2.01 3.21) "},
+        {"a word inside a pause",
+         levelsOf({{2, speech}, {0.6, room}, {0.2, speech}, {0.6, room}, {2, speech}}),
          "[2.01 2.59) [2.81 3.39) "},
-        {"pauses at the track's ends", levelsOf({{0.8, room}, {2, speech}, {0.7, room}}), "[0.00 0.79) [2.81 3.50) "},
-        {"a quiet microphone", levelsOf({{2, speech - 30}, {1, room - 30}, {2, speech - 30}}), "[2.01 2.99) "},
+        {"pauses at the track's ends", levelsOf({{0.8, room}, {2, speech}, {0.7, room}}),
+         "[0.00 0.79) [2.81 3.50) "},
+        {"a quiet microphone", levelsOf({{2, speech - 30}, {1, room - 30}, {2, speech - 30}}),
+         "[2.01 2.99) "},
         {"a noisy room", levelsOf({{2, speech}, {1, -36}, {2, speech}}), "[2.01 2.99) "},
-        {"a remark in a long silence", levelsOf({{20, room}, {1, speech}, {20, room}}), "[0.00 19.99) [21.01 41.00) "},
+        {"a remark in a long silence", levelsOf({{20, room}, {1, speech}, {20, room}}),
+         "[0.00 19.99) [21.01 41.00) "},
         {"digital silence throughout", levelsOf({{3, -120}}), "[0.00 3.00) "},
         {"a room tone alone", levelsOf({{3, -50}}), "[0.00 3.00) "},
         {"a steady loud sound", levelsOf({{3, -20}}), ""},
@@ -93,7 +99,8 @@ TEST(PauseFinder, LeavesAMarginAtTheChosenSpeedBesideEveryWord) {
     silence::Pauses pauses;
     pauses.sampleRate = rate;
     pauses.track = FrameSpan{0, frames(10)};
-    pauses.spans = {{0, frames(1)}, {frames(3), frames(5)}, {frames(6), frames(6.9)}, {frames(9), frames(10)}};
+    pauses.spans = {
+        {0, frames(1)}, {frames(3), frames(5)}, {frames(6), frames(6.9)}, {frames(9), frames(10)}};
     // 0.15 s at the chosen speed: 0.15 s of source at 1×, 0.3 s at 2×; none at the track's ends; what is
     // left must itself last the minimum.
     EXPECT_EQ(silence::spansToSpeedUp(pauses, Speed(1)),
@@ -101,8 +108,9 @@ TEST(PauseFinder, LeavesAMarginAtTheChosenSpeedBesideEveryWord) {
                                       {frames(3.15), frames(4.85)},
                                       {frames(6.15), frames(6.75)},
                                       {frames(9.15), frames(10)}}));
-    EXPECT_EQ(silence::spansToSpeedUp(pauses, Speed(2)),
-              (std::vector<FrameSpan>{{0, frames(0.7)}, {frames(3.3), frames(4.7)}, {frames(9.3), frames(10)}}));
+    EXPECT_EQ(
+        silence::spansToSpeedUp(pauses, Speed(2)),
+        (std::vector<FrameSpan>{{0, frames(0.7)}, {frames(3.3), frames(4.7)}, {frames(9.3), frames(10)}}));
 
     pauses.spans = {pauses.track};
     EXPECT_EQ(silence::spansToSpeedUp(pauses, Speed(2)), std::vector<FrameSpan>{pauses.track});
@@ -125,22 +133,23 @@ TEST(PauseFinder, FindsATalksPausesNoneInMusicAndOneOverSilence) {
     EXPECT_EQ(levels.sampleRate, rate);
     const silence::Pauses pauses = silence::findPauses(levels);
     const auto inTruth = [&](const FrameSpan& span) {
-        return std::any_of(truth.begin(), truth.end(), [&](const FrameSpan& p) {
-            return span.first < p.end && p.first < span.end;
-        });
+        return std::any_of(truth.begin(), truth.end(),
+                           [&](const FrameSpan& p) { return span.first < p.end && p.first < span.end; });
     };
     for (const FrameSpan& pause : pauses.spans)
         EXPECT_TRUE(inTruth(pause)) << "a pause found in speech: " << secondsOf({pause});
     for (const FrameSpan& pause : truth) {
-        const bool found = std::any_of(pauses.spans.begin(), pauses.spans.end(),
-                                       [&](const FrameSpan& f) { return f.first < pause.end && pause.first < f.end; });
+        const bool found = std::any_of(pauses.spans.begin(), pauses.spans.end(), [&](const FrameSpan& f) {
+            return f.first < pause.end && pause.first < f.end;
+        });
         EXPECT_TRUE(found || pause.length() < frames(1)) << "a pause missed: " << secondsOf({pause});
     }
     for (const double speed : {1.0, 2.0}) {
         const std::vector<FrameSpan> spans = silence::spansToSpeedUp(pauses, Speed(speed));
         EXPECT_GE(spans.size(), 5u) << speed;
         for (const FrameSpan& span : spans)
-            EXPECT_TRUE(std::any_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return within(span, p); }))
+            EXPECT_TRUE(
+                std::any_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return within(span, p); }))
                 << "speech sped up at " << speed << "×: " << secondsOf({span});
     }
 

@@ -65,20 +65,21 @@ public:
     std::int64_t next() const { return m_next; }
     bool reachedEnd() const { return m_next != noFrame && m_next >= m_to; }
 
-    // Adds the samples of `frame`, whose first sample is frame `position` of the track; a part's first
-    // frame may start before it, which the part's range cuts off.
+    // Adds the samples of `frame`, whose first sample is frame `position` of the track (noFrame when
+    // its timestamp is unknown); a part's first frames may start before the part, which cuts them off.
     void add(const AVFrame* frame, std::int64_t position) {
         if (m_from == noFrame) {
-            // The track starts with its first decoded sample, as the render has it start.
-            position = std::max<std::int64_t>(position, 0);
+            // The track starts with its first decoded sample, where the render has it start.
+            position = position == noFrame ? 0 : std::max<std::int64_t>(position, 0);
             m_from = position;
         }
         if (m_next == noFrame) {
+            // A part decodes from a little before its first frame: landing after it, or nowhere known,
+            // would leave a hole.
+            if (position == noFrame || position > m_from)
+                throw MisplacedPart();
             if (position + frame->nb_samples <= m_from)
                 return;
-            // A part decodes from a little before its first frame; landing after it leaves a hole.
-            if (position > m_from)
-                throw MisplacedPart();
             m_next = m_from;
         } else {
             position = m_next; // counted on from here, like the render, whatever the timestamps say
@@ -86,8 +87,8 @@ public:
         int offset = int(std::clamp<std::int64_t>(m_next - position, 0, frame->nb_samples));
         while (offset < frame->nb_samples && m_next < m_to) {
             const std::int64_t windowEnd = (floorDiv(m_next, m_window) + 1) * m_window;
-            const int count = int(std::min({std::int64_t(frame->nb_samples - offset), windowEnd - m_next,
-                                            m_to - m_next}));
+            const int count =
+                int(std::min({std::int64_t(frame->nb_samples - offset), windowEnd - m_next, m_to - m_next}));
             accumulate(frame, offset, count);
             offset += count;
             m_next += count;
@@ -104,7 +105,9 @@ public:
     }
 
 private:
-    static std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    static std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    }
 
     void accumulate(const AVFrame* frame, int offset, int count) {
         const int channels = frame->ch_layout.nb_channels;
@@ -113,7 +116,8 @@ private:
         const auto format = AVSampleFormat(frame->format);
         const bool planar = av_sample_fmt_is_planar(format) != 0;
         for (int c = 0; c < channels; ++c) {
-            const std::size_t start = planar ? std::size_t(offset) : std::size_t(offset) * std::size_t(channels) + std::size_t(c);
+            const std::size_t start =
+                planar ? std::size_t(offset) : std::size_t(offset) * std::size_t(channels) + std::size_t(c);
             const uint8_t* plane = frame->extended_data[planar ? c : 0];
             const int stride = planar ? 1 : channels;
             double sum = 0;
@@ -172,7 +176,7 @@ struct Part {
     std::int64_t from = noFrame; // the part's first frame; noFrame: the track's first sample
     std::int64_t to = noFrame;   // its end; noFrame: wherever the sound ends
     std::int64_t seekTimestamp = AV_NOPTS_VALUE;
-    int firstPacket = 0;         // the index entry the part reads first
+    int firstPacket = 0; // the index entry the part reads first
     bool isLast = true;
 
     std::vector<float> levels;
@@ -261,7 +265,8 @@ private:
             check(ret);
             const std::int64_t ts = frame->best_effort_timestamp;
             const std::int64_t position =
-                ts == AV_NOPTS_VALUE ? 0 : av_rescale_q(ts, m_stream->time_base, AVRational{1, sampleRate()});
+                ts == AV_NOPTS_VALUE ? noFrame
+                                     : av_rescale_q(ts, m_stream->time_base, AVRational{1, sampleRate()});
             if (!meter.reachedEnd())
                 meter.add(frame, position);
             av_frame_unref(frame);
@@ -323,7 +328,8 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
     PartReader firstReader(path, track, cancel, stop);
     const int rate = firstReader.sampleRate();
     const int window = std::max(1, int(std::lround(rate * levelWindow)));
-    std::vector<Part> parts = planParts(firstReader.stream(), rate, window, trackEndFrame(track, rate), maxParts);
+    std::vector<Part> parts =
+        planParts(firstReader.stream(), rate, window, trackEndFrame(track, rate), maxParts);
 
     std::mutex failureMutex;
     std::exception_ptr failure;

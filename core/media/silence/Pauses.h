@@ -7,8 +7,9 @@
 
 namespace silence {
 
-// Sample frames [first, end) of an audio track at its own sample rate, counted from the movie's time
-// zero: frame n plays at n / sampleRate seconds.
+// Sample frames [first, end) of an audio track at its own sample rate (the decoder's, which the saved
+// file's may differ from), counted from the movie's time zero: frame n plays at n / sampleRate seconds
+// of the source. The track's first decoded sample is where the render places it.
 struct FrameSpan {
     std::int64_t first = 0;
     std::int64_t end = 0;
@@ -67,6 +68,8 @@ struct PauseRules {
     double margin = 0.15;
 };
 
+// The pieces below are pure: they hold no state and may run on any thread.
+
 struct Pauses {
     int sampleRate = 0;
     FrameSpan track;
@@ -75,14 +78,15 @@ struct Pauses {
 };
 
 // The pauses of a track: runs of quiet windows at least `rules.minimumPause` long. A track that is
-// silent throughout is one pause over its whole length; one without any quiet run has none.
-// Pure and cheap: a histogram and one walk over the levels (a few milliseconds for an hour).
+// silent throughout is one pause over its whole length; a steady one (music) has none.
+// Cost: a histogram and two walks over the levels, about 30 ms for an hour.
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules = {});
 
-// The parts of `pauses` that may play faster when the speech plays at `speed`: each pause less
-// `rules.margin` × speed of source time at each side that touches sound, so that the last and first
-// 0.15 s of the saved pause around every word still play at the speech's pace. The ends of the track
-// keep no margin. Pauses shorter than both margins give nothing. Pure and cheap.
+// The parts of `pauses` to play faster when the speech plays at `speed`, in the track's frames: each
+// pause less `rules.margin` × speed of source time at each side that touches sound, so that the saved
+// file keeps 0.15 s of each pause at the speech's pace next to every word; the ends of the track keep
+// no margin, and a track silent throughout is one span. What is left must last `rules.minimumPause`:
+// shorter spans are many and worth little (bench/silence). Cost: one walk over the pauses.
 std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const PauseRules& rules = {});
 
 } // namespace silence
