@@ -21,8 +21,8 @@ std::int64_t frames(double seconds) {
     return std::llround(seconds * rate);
 }
 
-// Levels in 10 ms windows from stretches of (seconds, dBFS); a room tone flickers by ±1.5 dB from one
-// window to the next, as a real one does.
+// Levels in 10 ms windows from stretches of (seconds, dBFS). Quiet sound (under -40 dBFS, above digital
+// silence) flickers by ±1.5 dB from one window to the next, as a room tone does.
 silence::SoundLevels levelsOf(std::initializer_list<std::pair<double, double>> stretches) {
     silence::SoundLevels levels;
     levels.sampleRate = rate;
