@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Speed.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace silence {
+
+// Sample frames [first, end) of an audio track at its own sample rate (the decoder's, which the saved
+// file's may differ from), counted from the movie's time zero: frame n plays at n / sampleRate seconds
+// of the source. The track's first decoded sample is where the render places it.
+struct FrameSpan {
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+
+    std::int64_t length() const { return end - first; }
+    friend bool operator==(const FrameSpan&, const FrameSpan&) = default;
+};
+
+// A track's sound as short-window levels: the loudest channel's RMS over each window, in dBFS. The
+// windows lie on a grid from the movie's time zero, so that parts of a track measured apart join
+// exactly: levels[i] covers frames [(w + i) × windowFrames, + windowFrames) with w = ⌊track.first /
+// windowFrames⌋, cut to the track, so the first and the last window may be short.
+struct SoundLevels {
+    int sampleRate = 0;
+    int windowFrames = 0;
+    FrameSpan track;
+    std::vector<float> levels;
+
+    // Where window `index` begins, within the track.
+    std::int64_t windowStart(std::size_t index) const;
+};
+
+// Where a pause ends and speech begins, judged from the track's own level distribution, so that a
+// noisy room, a quiet microphone and a loud one are judged alike. Chosen by measurement on talks with
+// pink and brown room tones from -60 to -35 dBFS, quiet and loud voices, a music bed, band-like music
+// and silent tracks (bench/silence, where the figures are).
+struct PauseRules {
+    // Both a pause and the part of it sped up last at least this long, in seconds of the source.
+    double minimumPause = 0.5;
+    // The room tone: the level under which this share of the windows lie.
+    double floorPercentile = 0.10;
+    // Windows this far above the room tone stand out of it; the speech level is the level under which
+    // `speechPercentile` of them lie. Counting only those keeps the speech level where it is in a
+    // recording that is mostly pause.
+    double standOut = 10;
+    double speechPercentile = 0.95;
+    // A track whose speech level is less than this above its room tone is steady (music, a fan, a
+    // hum): it has no pauses, or is silent throughout when it is quieter than `silentTrack` dBFS.
+    double steadySpread = 18;
+    double silentTrack = -40;
+    // A window is quiet at most `aboveFloor` above the room tone, or over a floor far below the speech
+    // (a studio's silence, under a reverberation's tail) `quietBelowSpeech` under the speech; and never
+    // less than `belowSpeech` under the speech.
+    double aboveFloor = 4;
+    double quietBelowSpeech = 25;
+    double belowSpeech = 12;
+    // The levels are judged over this long, in seconds, so that the room tone's own flicker does not
+    // cut a pause into pieces too short to count.
+    double smoothing = 0.03;
+    // Two quiet runs at least `bridgedRun` long, apart by at most `bridge`, are one pause: a click or
+    // the room tone's flicker, not a word, lies between them. A word's last plosive after its closure
+    // is as short, but the closure is shorter than the runs bridged.
+    double bridge = 0.04;
+    double bridgedRun = 0.15;
+    // What is left of a pause at each side, in seconds of the saved file at the chosen speed.
+    double margin = 0.15;
+};
+
+// The pieces below are pure: they hold no state and may run on any thread.
+
+struct Pauses {
+    int sampleRate = 0;
+    FrameSpan track;
+    std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
+    double threshold = 0;         // the level under which a window counted as quiet, dBFS
+};
+
+// The pauses of a track: runs of quiet windows at least `rules.minimumPause` long. A track that is
+// silent throughout is one pause over its whole length; a steady one (music) has none.
+// Cost: a histogram and two walks over the levels, about 30 ms for an hour.
+Pauses findPauses(const SoundLevels& levels, const PauseRules& rules = {});
+
+// The parts of `pauses` to play faster when the speech plays at `speed`, in the track's frames: each
+// pause less `rules.margin` × speed of source time at each side that touches sound, so that the saved
+// file keeps 0.15 s of each pause at the speech's pace next to every word; the ends of the track keep
+// no margin, and a track silent throughout is one span. What is left must last `rules.minimumPause`:
+// shorter spans are many and worth little (bench/silence). Cost: one walk over the pauses.
+std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const PauseRules& rules = {});
+
+} // namespace silence
