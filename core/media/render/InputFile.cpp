@@ -101,4 +101,12 @@ MediaError readFailure(int code, const QString& path) {
     return MediaError(code);
 }
 
+MediaError decodingFailure(const MediaError& error, const QString& path) {
+    if (error.code() == AVERROR(EPERM) || error.code() == AVERROR(ENOSYS))
+        return MediaError(AVERROR_INVALIDDATA);
+    if (error.code() == AVERROR(ENOMEM))
+        return readFailure(error.code(), path);
+    return error;
+}
+
 } // namespace media

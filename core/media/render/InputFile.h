@@ -34,6 +34,13 @@ ff::InputFormatPtr openMovieFile(const QString& path, Interrupter* interrupter);
 // failure is its data's. A real shortage of memory keeps its words.
 MediaError readFailure(int code, const QString& path);
 
+// A failure met while decoding the movie at `path`, as the user should read it. Decoders answer damaged
+// data with -1, the libraries' generic failure, which reads "Operation not permitted", and with ENOSYS,
+// "Function not implemented", for a codec configuration they do not implement; neither is the system's
+// doing once the file is open, and both read as damaged data. A shortage of memory is judged as by
+// readFailure. Any other failure keeps its words.
+MediaError decodingFailure(const MediaError& error, const QString& path);
+
 // Opens a decoder for a stream with the stream's own parameters, on `threads` threads (0: as many as
 // suit the machine).
 ff::CodecContextPtr openDecoder(const AVStream* stream, int threads = 0);

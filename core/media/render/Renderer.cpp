@@ -132,15 +132,9 @@ void render(const RenderRequest& request, RenderControl& control) {
     } catch (const MediaError& error) {
         if (control.cancel.load())
             throw CancelledError();
-        // Decoders answer damaged data with -1, the libraries' generic failure, which reads "Operation
-        // not permitted", and with ENOSYS, "Function not implemented", for a codec configuration they
-        // do not implement. Neither is the system's doing here: the source was open and the scratch
-        // file created before the render began.
-        if (error.code() == AVERROR(EPERM) || error.code() == AVERROR(ENOSYS))
-            throw MediaError(AVERROR_INVALIDDATA);
-        if (error.code() == AVERROR(ENOMEM))
-            throw media::readFailure(error.code(), request.composition->sourcePath());
-        throw;
+        // The source was open and the scratch file created before the render began: what fails now
+        // is the file's data, unless it says otherwise.
+        throw media::decodingFailure(error, request.composition->sourcePath());
     } catch (...) {
         // A cancel interrupts whatever read or write is under way, and the library reports that as
         // "Immediate exit requested", or as damaged data when it cut a read short. Either way the

@@ -2,7 +2,6 @@
 
 #include "StrelError.h"
 #include "media/framework/MediaError.h"
-#include "media/render/AudioPath.h"
 #include "media/render/InputFile.h"
 #include "media/silence/LevelMeter.h"
 
@@ -53,7 +52,7 @@ public:
             if (m_input->streams[i] != m_stream)
                 m_input->streams[i]->discard = AVDISCARD_ALL;
         }
-        m_decoder = openDecoder(m_stream, 1);
+        m_decoder = media::openDecoder(m_stream, 1);
         if (m_decoder->sample_rate <= 0 || m_decoder->ch_layout.nb_channels <= 0)
             throw MediaError(AVERROR_INVALIDDATA);
     }
@@ -243,14 +242,7 @@ SoundLevels measureLevels(const QString& path, const AssetTrack& track, const st
         // A cancel interrupts the file's opening or a read, which then fails in the library's words.
         if (cancel.load())
             throw CancelledError();
-        // As in the render: decoders answer damaged data with -1 ("Operation not permitted") and a
-        // configuration they do not implement with ENOSYS, and the demuxer takes a damaged size for a
-        // shortage of memory. Each is the file's doing.
-        if (error.code() == AVERROR(EPERM) || error.code() == AVERROR(ENOSYS))
-            throw MediaError(AVERROR_INVALIDDATA);
-        if (error.code() == AVERROR(ENOMEM))
-            throw media::readFailure(error.code(), path);
-        throw;
+        throw media::decodingFailure(error, path);
     } catch (...) {
         if (cancel.load())
             throw CancelledError();
