@@ -4,6 +4,7 @@
 #include "media/framework/Geometry.h"
 #include "media/framework/MediaTime.h"
 #include "media/framework/MediaTypes.h"
+#include "media/framework/TimeMap.h"
 
 #include <QString>
 
@@ -21,19 +22,6 @@ struct CompositionTrack {
     CGAffineTransform preferredTransform;
 
     bool isEmpty() const { return sourceRange.isEmpty(); }
-};
-
-// An exact rational factor applied to every time of the edit.
-struct TimeScale {
-    std::int64_t num = 1;
-    std::int64_t den = 1;
-
-    // What `frames` of audio become on the scaled timeline: round(frames × num / den), half up, in
-    // integers. A retimed track and every part of it are cut to this.
-    std::int64_t frames(std::int64_t frames) const {
-        const WideInt v = WideInt(frames) * num;
-        return std::int64_t((2 * v + den) / (2 * den));
-    }
 };
 
 // An edit list over one source file. Nothing is decoded to build it; a renderer or player reads the
