@@ -1,7 +1,7 @@
 #include "media/framework/Composition.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 Composition::Composition(QString sourcePath)
     : m_sourcePath(std::move(sourcePath)) {}
@@ -32,7 +32,12 @@ void Composition::setPreferredTransform(int trackID, const CGAffineTransform& tr
 
 void Composition::scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact) {
     (void)range; // every edit scales the whole timeline from zero
-    m_scale = exact;
+    retime(TimeMap(exact), exact, duration);
+}
+
+void Composition::retime(TimeMap map, TimeScale pace, const CMTime& duration) {
+    m_map = std::move(map);
+    m_scale = pace;
     m_scaledDuration = duration;
     m_isScaled = true;
 }
@@ -59,13 +64,5 @@ CMTime Composition::duration() const {
 }
 
 CMTime Composition::scaled(const CMTime& sourceTime) const {
-    if (!sourceTime.isNumeric())
-        return sourceTime;
-    const WideInt v = static_cast<WideInt>(sourceTime.value) * m_scale.num;
-    const WideInt d = m_scale.den;
-    // Round half away from zero, keeping the source's timescale.
-    const WideInt q = (v >= 0 ? v + d / 2 : v - d / 2) / d;
-    if (q < std::numeric_limits<std::int64_t>::min() || q > std::numeric_limits<std::int64_t>::max())
-        return CMTime::invalid();
-    return CMTime::make(static_cast<std::int64_t>(q), sourceTime.timescale);
+    return m_map.saved(sourceTime);
 }

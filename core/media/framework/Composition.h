@@ -47,12 +47,20 @@ public:
     // fraction, which the renderer and player use so that no time drifts; `duration` is what the
     // composition reports as its length.
     void scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact);
+    // Retimes the timeline by `map` rather than by one factor: spans of the source at scales of their
+    // own (pauses played faster than speech). `pace` is the scale of the chosen speed; `duration` what
+    // the composition reports as its length.
+    void retime(TimeMap map, TimeScale pace, const CMTime& duration);
 
     const std::vector<CompositionTrack>& tracks() const { return m_tracks; }
     const CompositionTrack* track(int trackID) const;
     // The length of the edit: the scaled duration once scaled, else the end of the last track.
     CMTime duration() const;
+    // The scale of the chosen speed: every time's when the edit is uniform, the speech's when pauses
+    // are played faster.
     TimeScale timeScale() const { return m_scale; }
+    // Where every source time lands on the composition's timeline.
+    const TimeMap& timeMap() const { return m_map; }
     // Maps a source time onto the composition's timeline.
     CMTime scaled(const CMTime& sourceTime) const;
 
@@ -63,6 +71,7 @@ private:
     CGSize m_naturalSize;
     std::vector<CompositionTrack> m_tracks;
     TimeScale m_scale;
+    TimeMap m_map;
     bool m_isScaled = false;
     CMTime m_scaledDuration = CMTime::zero();
 };

@@ -50,7 +50,7 @@ public:
         const Composition& composition = *m_request.composition;
         SourceReader source(composition, m_interrupter);
         MovieWriter writer(m_request.outputPath, m_request.fileType, m_interrupter);
-        VideoStage video(source, writer, m_request.preset, composition.timeScale());
+        VideoStage video(source, writer, m_request.preset, composition.timeMap(), composition.timeScale());
         std::optional<AudioStage> audio;
         if (source.audioTrack())
             audio.emplace(source.audioStream(), *source.audioTrack(), writer.output(),

@@ -47,7 +47,7 @@ VideoReencoder::VideoReencoder(AVFormatContext* input, AVStream* in, AVStream* o
     , m_out(out)
     , m_container(container)
     , m_settings(settings)
-    , m_retiming(in->time_base, settings.scale)
+    , m_retiming(in->time_base, settings.map)
     , m_writer(writer) {
     // The decoder's pixel format and colour description are needed before the header is written.
     check(avformat_find_stream_info(input, nullptr));
@@ -88,7 +88,7 @@ VideoReencoder::VideoReencoder(AVFormatContext* input, AVStream* in, AVStream* o
         enc->time_base = m_retiming.baseOr(AVRational{1, 90000});
         if (frameRate.num > 0) {
             enc->framerate =
-                av_mul_q(frameRate, AVRational{int(m_settings.scale.den), int(m_settings.scale.num)});
+                av_mul_q(frameRate, AVRational{int(m_settings.pace.den), int(m_settings.pace.num)});
             m_out->avg_frame_rate = enc->framerate;
         }
     } else {
@@ -175,12 +175,12 @@ bool VideoReencoder::placeFrame(AVFrame* frame, std::int64_t ts) {
             return false;
         m_lastPts = frame->pts;
         if (frame->pkt_duration > 0)
-            m_frameDurations[frame->pts] = m_retiming.map(frame->pkt_duration, m_encoder->time_base);
+            m_frameDurations[frame->pts] = m_retiming.mapDuration(ts, frame->pkt_duration, m_encoder->time_base);
         return true;
     }
     // Each output slot shows the source frame that is on screen at that moment of the retimed
     // timeline; frames that no slot falls on are dropped.
-    const double scale = double(m_settings.scale.num) / double(m_settings.scale.den);
+    const double scale = double(m_settings.pace.num) / double(m_settings.pace.den);
     const double fps = av_q2d(m_outputFrameRate);
     const double shownFrom = double(ts) * av_q2d(source) * scale;
     const double shownFor =

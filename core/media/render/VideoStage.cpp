@@ -76,11 +76,12 @@ void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
 
 } // namespace
 
-VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset, TimeScale scale)
+VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset, const TimeMap& map,
+                       TimeScale pace)
     : m_writer(writer)
     , m_in(source.videoStream())
-    , m_scale(scale)
-    , m_retiming(source.videoStream()->time_base, scale) {
+    , m_pace(pace)
+    , m_retiming(source.videoStream()->time_base, map) {
     AVStream* in = source.videoStream();
     const CompositionTrack& track = source.videoTrack();
     const CMTime end = track.sourceRange.end();
@@ -91,7 +92,11 @@ VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPr
         m_trackEnd = rescaled == AV_NOPTS_VALUE ? INT64_MAX : rescaled;
     }
     const double fps = track.source.nominalFrameRate;
-    const double retimedFps = fps * double(scale.den) / double(scale.num);
+    // The fastest span sets the highest rate the frames come at.
+    double fastest = 0;
+    for (const TimeMap::Span& span : map.spans())
+        fastest = std::max(fastest, double(span.scale.den) / double(span.scale.num));
+    const double retimedFps = fps * fastest;
     const bool withinRate = retimedFps <= maxRetimedFrameRate + 1e-6;
     const bool copies = containerTakes(writer.fileType(), in->codecpar->codec_id) && withinRate;
 
@@ -102,7 +107,7 @@ VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPr
     if (copies) {
         setUpCopy(source.input(), in);
     } else {
-        const VideoReencoder::Settings settings{preset,     scale, withinRate || fps <= 0,
+        const VideoReencoder::Settings settings{preset,     map, pace, withinRate || fps <= 0,
                                                 m_trackEnd, fps,   track.source.steadyFrameDuration};
         m_reencoder =
             std::make_unique<VideoReencoder>(source.input(), in, m_out, output->oformat, settings, writer);
@@ -133,7 +138,7 @@ void VideoStage::setUpCopy(AVFormatContext* input, const AVStream* in) {
     m_out->codecpar->codec_tag = (tags && av_codec_get_id(tags, tag) == in->codecpar->codec_id) ? tag : 0;
     m_out->time_base = m_retiming.baseOr(in->time_base);
     if (in->avg_frame_rate.num > 0)
-        m_out->avg_frame_rate = av_mul_q(in->avg_frame_rate, AVRational{int(m_scale.den), int(m_scale.num)});
+        m_out->avg_frame_rate = av_mul_q(in->avg_frame_rate, AVRational{int(m_pace.den), int(m_pace.num)});
 }
 
 // An AVC-Intra sample entry carries no parameter sets: readers fall back on AVC-Intra's standard ones
@@ -200,9 +205,10 @@ bool VideoStage::copy(ff::PacketPtr packet) {
         packet->duration =
             std::int64_t(std::min<WideInt>(packet->duration, WideInt(m_trackEnd) - packet->pts));
     const AVRational base = m_retiming.baseOr(m_out->time_base);
+    const std::int64_t ts = packet->pts;
     packet->pts = m_retiming.map(packet->pts, base);
     packet->dts = m_retiming.map(packet->dts, base);
-    packet->duration = packet->duration > 0 ? m_retiming.map(packet->duration, base) : 0;
+    packet->duration = packet->duration > 0 ? m_retiming.mapDuration(ts, packet->duration, base) : 0;
     av_packet_rescale_ts(packet.get(), base, m_out->time_base);
     packet->stream_index = m_out->index;
     packet->pos = -1;

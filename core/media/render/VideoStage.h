@@ -20,7 +20,10 @@ class SourceReader;
 // thread; a re-encode also needs `runEncoder` on a thread of its own.
 class VideoStage {
 public:
-    VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset, TimeScale scale);
+    // `map` says where every frame goes; `pace` is the scale of the chosen speed, which the new
+    // stream's nominal frame rate follows.
+    VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset, const TimeMap& map,
+               TimeScale pace);
     ~VideoStage();
 
     // Whether the stage needs a thread of its own for `runEncoder`.
@@ -47,7 +50,7 @@ private:
     MovieWriter& m_writer;
     const AVStream* m_in;
     AVStream* m_out = nullptr;
-    TimeScale m_scale;
+    TimeScale m_pace;
     StreamRetiming m_retiming;
     std::int64_t m_trackEnd = INT64_MAX; // where the edit's range of the track ends, in its time base
     std::unique_ptr<VideoReencoder> m_reencoder;
