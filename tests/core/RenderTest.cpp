@@ -120,6 +120,27 @@ TEST_F(RenderTest, StreamsLastAsLongAsTheEdit) {
     }
 }
 
+// Over 700 s, a speed typed with five decimals is saved as long as that speed makes it, not as long
+// as a rounder speed nearby would: the edit, the picture and the check all take the one fraction of
+// what was typed. (Rounded to four decimals, 0.25004 rendered 0.25's 2800 s and failed the check;
+// 1.33333 saved 525.014 s where 525.001 are due.)
+TEST_F(RenderTest, SpeedsTypedWithFiveDecimalsKeepTheirLengthOverLongVideos) {
+    for (const char* typed : {"0.25004", "1.33333", "3.99999"}) {
+        SCOPED_TRACE(typed);
+        const Speed speed = Speed::parse(QString::fromUtf8(typed));
+        const auto edit = blockingWait(loadSource(fixture("long-700.mp4"))->edit(speed, false));
+        const double due = 700.0 / speed.value();
+        EXPECT_NEAR(edit->composition()->duration().seconds(), due, 0.001);
+
+        const QString file = m_dir.filePath("long.mp4");
+        VideoExporter exporter;
+        ASSERT_EQ(exportTo(exporter, edit, file, true).failure, "");
+        EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), due, 0.001);
+        EXPECT_NEAR(seconds(probeValue(file, "a", "duration")), edit->composition()->duration().seconds(),
+                    1024.0 / 8000);
+    }
+}
+
 TEST_F(RenderTest, LosslessPathCopiesEveryVideoPacket) {
     const QString file = render("plain.mp4", 1.5);
     const QStringList original = videoPacketHashes(fixture("plain.mp4"));

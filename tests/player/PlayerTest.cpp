@@ -282,11 +282,13 @@ TEST(PlayerSeek, ReadingTheTimeDoesNotChangeTheNextSeek) {
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > 0.7; }, 5000));
     const double read = player.currentTime().seconds();
-    QTest::qWait(150);
-    ASSERT_EQ(seekAndWait(player, read), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > read + 0.15; }, 5000));
+    // Paused, so that where the seek lands is not lost in how far playback goes on after it.
     player.pause();
-    EXPECT_LT(mpvDouble(player, MpvName::timePos), read + 0.1);
+    ASSERT_EQ(seekAndWait(player, read), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 5000));
+    // Back at the moment read, not where playback had gone on to.
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), read, 0.05);
 }
 
 } // namespace

@@ -29,10 +29,9 @@ void Composition::setPreferredTransform(int trackID, const CGAffineTransform& tr
         track->preferredTransform = transform;
 }
 
-void Composition::scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact) {
-    (void)range; // every edit scales the whole timeline from zero
-    m_scale = exact;
-    m_scaledDuration = duration;
+void Composition::scaleTimeRange(const CMTimeRange& range, TimeScale scale) {
+    m_scale = scale;
+    m_scaledDuration = scale.scaled(range.duration);
     m_isScaled = true;
 }
 
@@ -58,11 +57,5 @@ CMTime Composition::duration() const {
 }
 
 CMTime Composition::scaled(const CMTime& sourceTime) const {
-    if (!sourceTime.isNumeric())
-        return sourceTime;
-    const WideInt v = static_cast<WideInt>(sourceTime.value) * m_scale.num;
-    const WideInt d = m_scale.den;
-    // Round half away from zero, keeping the source's timescale.
-    const WideInt q = (v >= 0 ? v + d / 2 : v - d / 2) / d;
-    return CMTime::make(static_cast<std::int64_t>(q), sourceTime.timescale);
+    return m_scale.scaled(sourceTime);
 }

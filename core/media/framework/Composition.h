@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // One track of an edit list: which source track plays, which part of it, and where it starts.
@@ -23,7 +25,11 @@ struct CompositionTrack {
     bool isEmpty() const { return sourceRange.isEmpty(); }
 };
 
-// An exact rational factor applied to every time of the edit.
+// The exact rational factor num/den by which an edit's timeline stretches the source's: a source
+// time t plays at t × num / den. Made from one fraction of the speed (den/num of it), so that every
+// length derived from it agrees: the edit's duration, each retimed timestamp and sample count, and
+// the check of the saved file. The products are formed in 128 bits: num and den stay below 2^23, and
+// no file's time value comes near 2^100.
 struct TimeScale {
     std::int64_t num = 1;
     std::int64_t den = 1;
@@ -33,6 +39,21 @@ struct TimeScale {
     std::int64_t frames(std::int64_t frames) const {
         const WideInt v = WideInt(frames) * num;
         return std::int64_t((2 * v + den) / (2 * den));
+    }
+
+    // `time` on the scaled timeline, in its own timescale, rounded half away from zero; held at the
+    // largest time value when a damaged file claims a time no timeline can reach.
+    CMTime scaled(const CMTime& time) const {
+        if (!time.isNumeric())
+            return time;
+        const WideInt v = WideInt(time.value) * num;
+        const WideInt q = (v >= 0 ? v + den / 2 : v - den / 2) / den;
+        constexpr auto largest = WideInt(std::numeric_limits<std::int64_t>::max());
+        return CMTime::make(std::int64_t(std::clamp(q, -largest, largest)), time.timescale);
+    }
+
+    friend bool operator==(const TimeScale& a, const TimeScale& b) {
+        return a.num == b.num && a.den == b.den;
     }
 };
 
@@ -55,10 +76,11 @@ public:
     void insertTimeRange(int trackID, const CMTimeRange& range, const CMTime& at);
     void setPreferredTransform(int trackID, const CGAffineTransform& transform);
 
-    // Stretches the range [0, range.duration] to `duration`. `exact` is the same factor as a
-    // fraction, which the renderer and player use so that no time drifts; `duration` is what the
-    // composition reports as its length.
-    void scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact);
+    // Stretches the timeline from zero to the end of `range` by `scale`: the composition then lasts
+    // range.duration × scale, in range.duration's timescale, and the renderer and player map every
+    // time through the same fraction, so that nothing drifts from that length. Every edit scales
+    // its whole timeline, so `range` starts at zero.
+    void scaleTimeRange(const CMTimeRange& range, TimeScale scale);
 
     const std::vector<CompositionTrack>& tracks() const { return m_tracks; }
     const CompositionTrack* track(int trackID) const;
