@@ -20,7 +20,7 @@ after_start() {
 
 check "help documents the options" bash -c '"$0" --help | grep -q -- "--pitch keep|follow"' "$tool"
 said=$("$tool" --version 2>&1); status=$?
-check "--version says the version" [[ $status == 0 && $said =~ ^kivara-retime\ [0-9]+\.[0-9]+\.[0-9]+$ ]]
+check "--version says the version" grep -qxE '0:kivara-retime [0-9]+\.[0-9]+\.[0-9]+' <<<"$status:$said"
 
 "$tool" --speed "1,5x" --pitch follow "$fixtures/plain.mp4" "$work/typed.mp4"
 check "a typed speed with a comma and an x" near "$(duration "$work/typed.mp4")" 1.333 0.05
