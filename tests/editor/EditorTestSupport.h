@@ -33,15 +33,18 @@ inline QString fixture(const QString& name) {
 }
 
 // Holds every thread of the pool on which the core reads files, until release(): a file opened
-// meanwhile stays loading, however quickly this machine could read it.
+// meanwhile stays loading, however quickly this machine could read it. Qt paints on that pool too,
+// so no event may be handled while the threads are held.
 class HeldWorkers {
 public:
     HeldWorkers()
         : m_gate(std::make_shared<QSemaphore>())
         , m_held(QThreadPool::globalInstance()->maxThreadCount()) {
-        // Queued behind these, the file's reading cannot start before they end.
+        // Queued behind these, the file's reading cannot start before they end. They end by
+        // themselves after a while, so that a test that handles events meanwhile fails rather than
+        // hangs.
         for (int i = 0; i < m_held; ++i)
-            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
+            QThreadPool::globalInstance()->start([gate = m_gate] { (void)gate->tryAcquire(1, 10000); });
     }
     ~HeldWorkers() { release(); }
     HeldWorkers(const HeldWorkers&) = delete;

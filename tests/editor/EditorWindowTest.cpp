@@ -74,14 +74,13 @@ TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
 
 TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
     EditorHarness h;
-    // A small file may be read before open() returns, when a worker is free at once: held, the
-    // window shows the loading state for as long as the file is read.
+    // A small file may be read before open() returns, when a worker is free at once; with the
+    // workers held, it is still loading when open() returns. (No event may be handled meanwhile:
+    // Qt paints large areas on the same workers.)
     HeldWorkers workers;
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
     ASSERT_TRUE(EditorTestAccess::isLoading(*h.editor));
-    QTest::qWait(50);
-    EXPECT_TRUE(EditorTestAccess::isLoading(*h.editor));
     EXPECT_EQ(h.text("detailLabel"), "Loading video…");
     EXPECT_EQ(h.text("status"), "Reading video and audio");
     expectUsable(h, emptyOrLoading);
