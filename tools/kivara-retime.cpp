@@ -35,7 +35,8 @@
 namespace {
 
 const char* const usage =
-    "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet] [--] INPUT OUTPUT\n"
+    "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
+    "                     [--] INPUT OUTPUT\n"
     "       kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
     "                     [--output-dir DIR] [--] FILE...\n"
     "       kivara-retime --help | --version\n"
