@@ -38,5 +38,5 @@ public:
 
 private:
     double m_value;
-    Fraction m_fraction;
+    Fraction m_fraction{1, 1};
 };
