@@ -75,10 +75,12 @@ TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes) {
               (std::vector<std::pair<char, bool>>{{'n', false}, {'a', false}, {'b', false}, {'c', true}}));
     EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 3.0, frameTolerance);
 
-    // A new file ends a seek still waiting for the old one.
+    // A new file ends a seek still waiting for the old one. The item is made first: making it waits
+    // for the file to be read, and the seek would end meanwhile.
+    const PlayerItem halves = itemFor(playerFixture("halves.mp4"), 1, true);
     calls.clear();
     player.seek(CMTime::fromSeconds(1, 600), record('d'));
-    player.replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    player.replaceCurrentItem(halves);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 1; }, 5000));
     EXPECT_EQ(calls.front(), std::make_pair('d', false));
 }
