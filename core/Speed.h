@@ -21,16 +21,22 @@ public:
     // "1.5×" in the current locale: 0 to 3 fraction digits, no trailing zeros.
     QString label() const;
 
-    // The factor as an exact fraction num/den. Speeds chosen in the editor have at most two
-    // decimals, so this is exact for them; other values get the closest fraction with den <= 10000.
+    // The factor as an exact fraction num/den in lowest terms, from which every length of a retimed
+    // edit is computed: the closest fraction to the value whose denominator is at most
+    // `maximumDenominator`. So a speed typed with up to six decimals is exactly what was typed
+    // (1.33333 is 133333/100000, not 4/3), and one made as a ratio of small numbers is that ratio.
+    // Numerators stay under 4 × maximumDenominator, which keeps their products with 32-bit time
+    // bases and sample rates within 64 bits.
     struct Fraction {
         std::int64_t num;
         std::int64_t den;
     };
-    Fraction fraction() const;
+    static constexpr std::int64_t maximumDenominator = 1'000'000;
+    Fraction fraction() const noexcept { return m_fraction; }
 
     friend bool operator==(const Speed& a, const Speed& b) noexcept { return a.m_value == b.m_value; }
 
 private:
     double m_value;
+    Fraction m_fraction{1, 1};
 };

@@ -12,12 +12,19 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr auto progressInterval = std::chrono::milliseconds(150);
-constexpr double durationTolerance = 0.25;
+
+// Whether two durations differ by less than a quarter of a second, compared exactly: the edit's
+// length is an exact fraction of the source's, and so is what the file says.
+bool withinAQuarterSecond(const CMTime& a, const CMTime& b) {
+    if (!a.isNumeric() || !b.isNumeric())
+        return false;
+    const WideInt difference = WideInt(a.value) * b.timescale - WideInt(b.value) * a.timescale;
+    return 4 * (difference < 0 ? -difference : difference) < WideInt(a.timescale) * b.timescale;
+}
 
 struct Plan {
     QString destination;
@@ -45,9 +52,9 @@ void VideoExporter::validate(const AssetInfo& written, const Composition& compos
     });
     const bool hasVideo = !written.tracksWithMediaType(MediaType::Video).empty();
     const bool hasAudio = !written.tracksWithMediaType(MediaType::Audio).empty();
-    const double difference = std::abs(written.duration.seconds() - composition.duration().seconds());
     // A copy that lost its sound is lost data too, however right its length.
-    if (!hasVideo || (needsAudio && !hasAudio) || !(difference < durationTolerance))
+    if (!hasVideo || (needsAudio && !hasAudio) ||
+        !withinAQuarterSecond(written.duration, composition.duration()))
         throw StrelError(StrelError::validationFailed);
 }
 

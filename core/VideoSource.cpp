@@ -105,9 +105,9 @@ std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePit
             audioMix.inputParameters.push_back(AudioMixInputParameters{trackID, algorithm});
     }
 
-    const double factor = 1.0 / speed.value();
+    // The speed's one exact fraction, turned over: every length of the edit comes from it.
     const Speed::Fraction exact = speed.fraction();
-    composition->scaleTimeRange(whole, m_duration.multipliedBy(factor), TimeScale{exact.den, exact.num});
+    composition->scaleTimeRange(whole, TimeScale{exact.den, exact.num});
 
     return std::make_shared<EditedVideo>(std::move(composition), std::move(audioMix), algorithm, m_metadata,
                                          m_url, speed, m_usesHEVC);

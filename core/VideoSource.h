@@ -29,7 +29,8 @@ public:
     bool hasAudio() const { return m_hasAudio; }
     bool usesHEVC() const { return m_usesHEVC; }
 
-    // Builds the retimed edit: video and audio scaled together by 1 / speed.
+    // Builds the retimed edit: video and audio scaled together by the speed's exact fraction,
+    // turned over; the edit lasts the duration times den / num, rounded in the duration's timescale.
     QCoro::Task<std::shared_ptr<EditedVideo>> edit(Speed speed, bool preservePitch) const;
 
 private:

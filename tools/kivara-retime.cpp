@@ -12,6 +12,7 @@
 #include "retime/Arguments.h"
 #include "retime/BatchPlan.h"
 #include "retime/BatchReport.h"
+#include "retime/FailureLine.h"
 #include "retime/RetimeBatch.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
-#include <optional>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
 
 const char* const usage =
-    "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] INPUT OUTPUT\n"
+    "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
+    "                     [--] INPUT OUTPUT\n"
     "       kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
-    "                     FILE... [--output-dir DIR]\n"
+    "                     [--output-dir DIR] [--] FILE...\n"
+    "       kivara-retime --help | --version\n"
     "\n"
     "Changes the playback speed of INPUT (an .mp4, .mov or .m4v video) and saves the result as\n"
     "OUTPUT (.mp4 or .mov). The result is written beside OUTPUT under a hidden name, checked, and\n"
@@ -49,8 +51,9 @@ const char* const usage =
     "with its reason and the others go on. Two FILEs without --output-dir are INPUT and OUTPUT:\n"
     "where a pattern may name two files, give --output-dir (it may be their own folder).\n"
     "\n"
-    "  --speed S          speed factor from 0.25 to 4 (default 1); \"1.5\", \"1.5x\", \"\u00D72\" and\n"
-    "                     \"0,75\" all work\n"
+    "  --speed S          speed factor from 0.25 to 4 (default 1): a number with a point or a\n"
+    "                     comma, and an \"x\" or \"\u00D7\" before or after it if you like: \"1.5\",\n"
+    "                     \"1.5x\", \"\u00D72\", \"0,75\" (not \"1.5X\" or \"3/2\")\n"
     "  --pitch keep       keep the audio's original pitch (default)\n"
     "  --pitch follow     let the pitch follow the speed, like a tape played faster\n"
     "  --replace          allow OUTPUT, or a new file of a batch, to exist and replace it (OUTPUT\n"
@@ -58,12 +61,20 @@ const char* const usage =
     "  --output-dir DIR   save the new files in DIR (made if missing) instead of beside each FILE\n"
     "  -q, --quiet        print nothing but the failures\n"
     "  -h, --help         show this help\n"
+    "  --version          show the version\n"
     "  --                 treat every later argument as a file name\n"
     "\n"
     "Examples: kivara-retime --speed 2 holiday.mov holiday-2x.mp4\n"
     "          kivara-retime --speed 1.5 lectures/*.mp4 --output-dir lectures-1.5x\n"
     "Exit status: 0 when every video was saved, 1 when one was refused or failed, 2 for a wrong\n"
     "command line, 130 when cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
+
+// A wrong command line: the reason, and where to read more, without burying the reason under the
+// whole help.
+int usageError(const QString& problem) {
+    std::fprintf(stderr, "kivara-retime: %s\nTry \u201Ckivara-retime --help\u201D.\n", qPrintable(problem));
+    return 2;
+}
 
 std::atomic<bool> interrupted{false};
 
@@ -87,12 +98,16 @@ void drawProgress(double fraction) {
     std::fflush(stderr);
 }
 
-QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter) {
-    const Speed speed = Speed::parse(args.speed);
+// What a failure is about: the video, while it is read and retimed, or the new file, once the
+// export has begun (an existing file, a missing folder, a full disk).
+enum class Phase { Reading, Saving };
+
+QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, Phase& phase) {
     auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(args.files[0]).absoluteFilePath()));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
-    auto editing = source->edit(speed, args.preservePitch);
+    auto editing = source->edit(args.speed, args.preservePitch);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
+    phase = Phase::Saving;
     auto exporting =
         exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(args.files[1]).absoluteFilePath()),
                              args.replace, args.quiet ? std::function<void(double)>() : drawProgress);
@@ -113,15 +128,17 @@ int retimeOne(const RetimeArguments& args) {
     });
     watchdog.start(50);
 
+    Phase phase = Phase::Reading;
     try {
-        blockingWait(retime(args, exporter));
+        blockingWait(retime(args, exporter, phase));
     } catch (const CancelledError&) {
         endProgressLine(args);
         std::fputs("Cancelled.\n", stderr);
         return 130;
     } catch (...) {
         endProgressLine(args);
-        std::fprintf(stderr, "%s\n", qPrintable(failureMessage(std::current_exception())));
+        const QString& name = phase == Phase::Reading ? args.files[0] : args.files[1];
+        std::fprintf(stderr, "%s\n", qPrintable(failureLine(name, failureMessage(std::current_exception()))));
         return 1;
     }
     endProgressLine(args);
@@ -141,14 +158,7 @@ int filesAtOnce() {
 }
 
 int retimeBatch(const RetimeArguments& args) {
-    std::optional<Speed> speed;
-    try {
-        speed = Speed::parse(args.speed);
-    } catch (const StrelError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    BatchPlan plan = planBatch(args.files, *speed, args.outputDir);
+    BatchPlan plan = planBatch(args.files, args.speed, args.outputDir);
     if (!plan.clashes.isEmpty()) {
         for (const QString& clash : plan.clashes)
             std::fprintf(stderr, "kivara-retime: %s\n", qPrintable(clash));
@@ -182,7 +192,7 @@ int retimeBatch(const RetimeArguments& args) {
         std::max(QThreadPool::globalInstance()->maxThreadCount(), jobs + 2));
 
     RetimeBatch batch(std::move(plan.items),
-                      RetimeBatch::Settings{*speed, args.preservePitch, args.replace, jobs});
+                      RetimeBatch::Settings{args.speed, args.preservePitch, args.replace, jobs});
     const BatchReport::Mode mode = args.quiet                   ? BatchReport::Mode::Quiet
                                    : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Terminal
                                                                 : BatchReport::Mode::Lines;
@@ -219,10 +229,12 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (!parsed) {
-        std::fprintf(stderr, "kivara-retime: %s\n\n%s", qPrintable(problem), usage);
-        return 2;
+    if (args.version) {
+        std::fputs("kivara-retime " KIVARA_VERSION "\n", stdout);
+        return 0;
     }
+    if (!parsed)
+        return usageError(problem);
 
     // Past a file-size limit, writes must fail with a message rather than kill the process before
     // it can remove its scratch file.

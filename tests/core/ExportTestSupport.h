@@ -19,6 +19,14 @@ inline QByteArray runTool(const QString& program, const QStringList& args) {
     return process.readAllStandardOutput();
 }
 
+// Runs a command-line tool for the file it makes: true when it ran to the end and exited with 0.
+inline bool runToolToEnd(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 // One value of ffprobe's output for the first stream of a kind, e.g. probeValue(f, "v", "duration").
 inline QString probeValue(const QString& file, const char* stream, const char* entry) {
     const QByteArray out =

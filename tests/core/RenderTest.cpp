@@ -107,6 +107,19 @@ TEST_F(RenderTest, PitchIsKeptOrFollowsTheSpeed) {
     }
 }
 
+// The resampler takes the sample rate times each side of the speed's fraction as its two rates; for
+// 1.33333 at 48 kHz they do not fit the library's 32 bits, and the ratio alone is given instead.
+TEST_F(RenderTest, PitchFollowsASpeedTypedWithFiveDecimals) {
+    const Speed speed = Speed::parse(QStringLiteral("1.33333"));
+    const QString file = m_dir.filePath("follow.mp4");
+    VideoExporter exporter;
+    ASSERT_EQ(
+        exportTo(exporter, blockingWait(loadSource(fixture("long.mp4"))->edit(speed, false)), file, true)
+            .failure,
+        "");
+    EXPECT_NEAR(toneFrequency(file), 440 * speed.value(), 440 * speed.value() * 0.01);
+}
+
 TEST_F(RenderTest, StreamsLastAsLongAsTheEdit) {
     for (double speed : {0.25, 1.5, 2.0, 4.0}) {
         SCOPED_TRACE(speed);
@@ -149,6 +162,38 @@ TEST_F(RenderTest, SoundTracksAreSampleExactForEverySourceRate) {
         const int rate = probeValue(target, "a", "sample_rate").toInt();
         const TimeScale scale = edit->composition()->timeScale();
         EXPECT_EQ(probeValue(target, "a", "duration_ts").toLongLong(), scale.frames(5 * std::int64_t(rate)));
+    }
+}
+
+// Over 700 s, a speed typed with five decimals is saved as long as that speed makes it, not as long
+// as a rounder speed nearby would: the edit, the picture, the sound and the check all take the one
+// fraction of what was typed. (Rounded to four decimals, 0.25004 rendered 0.25's 2800 s and failed
+// the check; 1.33333 saved 525.014 s where 525.001 are due.)
+TEST_F(RenderTest, SpeedsTypedWithFiveDecimalsKeepTheirLengthOverLongVideos) {
+    const struct {
+        const char* speed;
+        const char* file;
+        bool preservePitch;
+    } cases[] = {
+        {"0.25004", "long-700-silent.mp4", true},
+        {"1.33333", "long-700.mp4", false},
+        {"3.99999", "long-700.mp4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        const Speed speed = Speed::parse(QString::fromUtf8(c.speed));
+        const auto edit = blockingWait(loadSource(fixture(c.file))->edit(speed, c.preservePitch));
+        const double due = 700.0 / speed.value();
+        EXPECT_NEAR(edit->composition()->duration().seconds(), due, 0.001);
+
+        const QString file = m_dir.filePath("long.mp4");
+        VideoExporter exporter;
+        ASSERT_EQ(exportTo(exporter, edit, file, true).failure, "");
+        EXPECT_NEAR(seconds(probeValue(file, "v", "duration")), due, 0.001);
+        if (edit->composition()->tracks().size() > 1) {
+            EXPECT_NEAR(seconds(probeValue(file, "a", "duration")), edit->composition()->duration().seconds(),
+                        1024.0 / 8000);
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace {
@@ -58,68 +60,87 @@ std::int64_t retimedLength(std::size_t frames, TimeScale s) {
     return std::int64_t((2 * WideInt(frames) * s.num + s.den) / (2 * s.den));
 }
 
+struct SeamCase {
+    const char* file;
+    TimeScale scale;
+};
+
+void PrintTo(const SeamCase& c, std::ostream* os) {
+    *os << c.file << " at time scale " << c.scale.num << "/" << c.scale.den;
+}
+
+// One case per file and speed, so that CTest runs them side by side.
+class SegmentedStretchSeams : public ::testing::TestWithParam<SeamCase> {};
+
 } // namespace
 
 // Every seam of a render in two-second segments, at three speeds, on speech and on music: no click,
 // no dip or bump, and the channels as together as anywhere else in the track.
-TEST(SegmentedStretch, SeamsAreNotHeard) {
-    const TimeScale scales[] = {{2, 1}, {2, 3}, {1, 2}}; // 0.5×, 1.5×, 2×
+TEST_P(SegmentedStretchSeams, AreNotHeard) {
+    const char* const file = GetParam().file;
+    const TimeScale scale = GetParam().scale;
     const StretchPlan plan = segmentsOf(2);
     const auto crossfade = std::size_t(std::lround(plan.crossfade * rate));
-    for (const char* file : {"speech.mp4", "band.mp4"}) {
-        const Planes source = decodeAudio(fixture(file), 2);
-        ASSERT_GT(source.front().size(), std::size_t(9 * rate)) << file;
-        for (const TimeScale& scale : scales) {
-            SCOPED_TRACE(testing::Message() << file << " at time scale " << scale.num << "/" << scale.den);
-            std::vector<std::int64_t> seams;
-            const Planes whole = stretch(source, scale, wholeTrack());
-            const Planes cut = stretch(source, scale, plan, 0, &seams);
-            ASSERT_GE(seams.size(), 3u);
-            ASSERT_EQ(cut.front().size(), whole.front().size());
+    const Planes source = decodeAudio(fixture(file), 2);
+    ASSERT_GT(source.front().size(), std::size_t(9 * rate)) << file;
+    std::vector<std::int64_t> seams;
+    const Planes whole = stretch(source, scale, wholeTrack());
+    const Planes cut = stretch(source, scale, plan, 0, &seams);
+    ASSERT_GE(seams.size(), 3u);
+    ASSERT_EQ(cut.front().size(), whole.front().size());
 
-            const auto nearASeam = [&](std::size_t from, std::size_t to) {
-                return std::any_of(seams.begin(), seams.end(), [&](std::int64_t s) {
-                    return std::size_t(s) + window * 2 > from && std::size_t(s) < to + window * 2;
-                });
-            };
-            // Two stretchers of the same audio place a channel's level a little differently; away from
-            // the seams that is all there is.
-            double balanceElsewhere = 1.0;
-            for (std::size_t w = window; w + window < cut.front().size(); w += window / 2) {
-                if (!nearASeam(w, w + window))
-                    balanceElsewhere =
-                        std::max(balanceElsewhere, std::abs(sound::balance(cut, 0, 1, w, w + window) -
-                                                            sound::balance(whole, 0, 1, w, w + window)));
-            }
-            for (const std::int64_t seam : seams) {
-                const auto s = std::size_t(seam);
-                SCOPED_TRACE(testing::Message() << "seam at output frame " << s);
-                // A click is a step larger than any in the 100 ms around the handover.
-                const float atSeam = sound::largestStep(cut, s - 1, s + crossfade + 1);
-                const float around =
-                    std::max(sound::largestStep(cut, s - window, s - 1),
-                             sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
-                EXPECT_LE(atSeam, around);
-                // The 50 ms around the handover is as loud as in one stretcher's render, give or take
-                // the 5 ms by which stretchers place the same sound.
-                const std::size_t from = s - window / 2;
-                const double level = sound::level(cut, from, from + window);
-                double lowest = INFINITY;
-                double highest = -INFINITY;
-                for (std::size_t shift = 0; shift <= rate / 100; shift += rate / 2000) {
-                    const std::size_t at = from - rate / 200 + shift;
-                    lowest = std::min(lowest, sound::level(whole, at, at + window));
-                    highest = std::max(highest, sound::level(whole, at, at + window));
-                }
-                EXPECT_GE(level, lowest - 1.0);
-                EXPECT_LE(level, highest + 1.0);
-                const double balance = sound::balance(cut, 0, 1, from, from + window) -
-                                       sound::balance(whole, 0, 1, from, from + window);
-                EXPECT_LE(std::abs(balance), balanceElsewhere);
-            }
+    const auto nearASeam = [&](std::size_t from, std::size_t to) {
+        return std::any_of(seams.begin(), seams.end(), [&](std::int64_t s) {
+            return std::size_t(s) + window * 2 > from && std::size_t(s) < to + window * 2;
+        });
+    };
+    // Two stretchers of the same audio place a channel's level a little differently; away from
+    // the seams that is all there is.
+    double balanceElsewhere = 1.0;
+    for (std::size_t w = window; w + window < cut.front().size(); w += window / 2) {
+        if (!nearASeam(w, w + window))
+            balanceElsewhere =
+                std::max(balanceElsewhere, std::abs(sound::balance(cut, 0, 1, w, w + window) -
+                                                    sound::balance(whole, 0, 1, w, w + window)));
+    }
+    for (const std::int64_t seam : seams) {
+        const auto s = std::size_t(seam);
+        SCOPED_TRACE(testing::Message() << "seam at output frame " << s);
+        // A click is a step larger than any in the 100 ms around the handover.
+        const float atSeam = sound::largestStep(cut, s - 1, s + crossfade + 1);
+        const float around = std::max(sound::largestStep(cut, s - window, s - 1),
+                                      sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
+        EXPECT_LE(atSeam, around);
+        // The 50 ms around the handover is as loud as in one stretcher's render, give or take
+        // the 5 ms by which stretchers place the same sound.
+        const std::size_t from = s - window / 2;
+        const double level = sound::level(cut, from, from + window);
+        double lowest = INFINITY;
+        double highest = -INFINITY;
+        for (std::size_t shift = 0; shift <= rate / 100; shift += rate / 2000) {
+            const std::size_t at = from - rate / 200 + shift;
+            lowest = std::min(lowest, sound::level(whole, at, at + window));
+            highest = std::max(highest, sound::level(whole, at, at + window));
         }
+        EXPECT_GE(level, lowest - 1.0);
+        EXPECT_LE(level, highest + 1.0);
+        const double balance =
+            sound::balance(cut, 0, 1, from, from + window) - sound::balance(whole, 0, 1, from, from + window);
+        EXPECT_LE(std::abs(balance), balanceElsewhere);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SpeechAndMusic, SegmentedStretchSeams,
+    ::testing::Values(SeamCase{"speech.mp4", {2, 1}}, SeamCase{"speech.mp4", {2, 3}},
+                      SeamCase{"speech.mp4", {1, 2}}, SeamCase{"band.mp4", {2, 1}},
+                      SeamCase{"band.mp4", {2, 3}}, SeamCase{"band.mp4", {1, 2}}),
+    [](const ::testing::TestParamInfo<SeamCase>& info) {
+        // 0.5×, 1.5×, 2×: the speed is the scale turned over.
+        const TimeScale s = info.param.scale;
+        return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')) + "_x" +
+               std::to_string(s.den * 100 / s.num);
+    });
 
 TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
     std::mt19937 noise(7);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -90,14 +91,66 @@ TEST(Speed, LabelFollowsTheLocaleAndParsesBack) {
     }
 }
 
-TEST(Speed, FractionIsExactForDecimalSpeeds) {
+// Every length of an edit comes from this fraction: it must be what the user typed, however many
+// decimals, or the saved file's length drifts from the one promised.
+TEST(Speed, FractionIsExactlyTheTypedDecimal) {
+    const struct {
+        const char* text;
+        std::int64_t num, den;
+    } cases[] = {
+        {"2", 2, 1},
+        {"0.25", 1, 4},
+        {"1.5", 3, 2},
+        {"1.23", 123, 100},
+        {"0.333", 333, 1000},
+        {"0.25004", 6251, 25000},
+        {"1.33333", 133333, 100000},
+        {"3.99999", 399999, 100000},
+        {"1.00001", 100001, 100000},
+        {"2.71828", 67957, 25000},
+        {"0.250001", 250001, 1000000},
+        {"3.999999", 3999999, 1000000},
+        {"1,234567×", 1234567, 1000000},
+        {"2.5e-1", 1, 4},
+    };
+    for (const auto& c : cases) {
+        const Speed::Fraction f = Speed::parse(QString::fromUtf8(c.text)).fraction();
+        EXPECT_EQ(f.num, c.num) << c.text;
+        EXPECT_EQ(f.den, c.den) << c.text;
+    }
+}
+
+TEST(Speed, FractionOfEveryDecimalUpToSixPlacesIsThatDecimal) {
+    // A stride through the millionths from 0.25 to 4, and through the hundred-thousandths.
+    for (std::int64_t units : {std::int64_t{100000}, std::int64_t{1000000}}) {
+        for (std::int64_t k = units / 4; k <= 4 * units; k += units == 100000 ? 13 : 997) {
+            const QString text = QString::number(double(k) / double(units), 'f', units == 100000 ? 5 : 6);
+            const Speed::Fraction f = Speed::parse(text).fraction();
+            const std::int64_t g = std::gcd(k, units);
+            ASSERT_EQ(f.num, k / g) << text.toStdString();
+            ASSERT_EQ(f.den, units / g) << text.toStdString();
+        }
+    }
+}
+
+TEST(Speed, FractionOfAValueBetweenDecimalsIsTheClosestWithinTheBound) {
     const struct {
         double value;
         std::int64_t num, den;
-    } cases[] = {{2, 2, 1}, {0.25, 1, 4}, {1.5, 3, 2}, {1.23, 123, 100}, {0.333, 333, 1000}, {3, 3, 1}};
+    } cases[] = {
+        {1.0 / 3.0, 1, 3},
+        {4.0 / 3.0, 4, 3},
+        {2.0 / 7.0 + 1.0, 9, 7},
+        // Seven decimals: the closest with a denominator of at most a million.
+        {1.0000001, 1, 1},
+        {3.1415926535897931, 3126535, 995207},
+        {Speed::minimum, 1, 4},
+        {Speed::maximum, 4, 1},
+    };
     for (const auto& c : cases) {
         const Speed::Fraction f = Speed(c.value).fraction();
         EXPECT_EQ(f.num, c.num) << c.value;
         EXPECT_EQ(f.den, c.den) << c.value;
+        EXPECT_LE(f.den, Speed::maximumDenominator);
     }
 }

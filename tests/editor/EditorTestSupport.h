@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,34 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 inline QString fixture(const QString& name) {
     return QStringLiteral(KIVARA_FIXTURES_DIR "/") + name;
 }
+
+// Holds every thread of the pool on which the core reads files, until release(): a file opened
+// meanwhile stays loading, however quickly this machine could read it. Qt paints on that pool too,
+// so no event may be handled while the threads are held.
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : m_gate(std::make_shared<QSemaphore>())
+        , m_held(QThreadPool::globalInstance()->maxThreadCount()) {
+        // Queued behind these, the file's reading cannot start before they end. They end by
+        // themselves after a while, so that a test that handles events meanwhile fails rather than
+        // hangs.
+        for (int i = 0; i < m_held; ++i)
+            QThreadPool::globalInstance()->start([gate = m_gate] { (void)gate->tryAcquire(1, 10000); });
+    }
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    void release() {
+        m_gate->release(m_held);
+        m_held = 0;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate;
+    int m_held;
+};
 
 // What the tests read of the controller beyond its window: its flags and the player.
 struct EditorTestAccess {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -73,16 +74,18 @@ TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
 
 TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
     EditorHarness h;
+    // A small file may be read before open() returns, when a worker is free at once; with the
+    // workers held, it is still loading when open() returns. (No event may be handled meanwhile:
+    // Qt paints large areas on the same workers.)
+    HeldWorkers workers;
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
-    // A small file may be read before open() returns, when the worker is done before the load
-    // task would wait for it.
-    if (EditorTestAccess::isLoading(*h.editor)) {
-        EXPECT_EQ(h.text("detailLabel"), "Loading video…");
-        EXPECT_EQ(h.text("status"), "Reading video and audio");
-        expectUsable(h, emptyOrLoading);
-    }
+    ASSERT_TRUE(EditorTestAccess::isLoading(*h.editor));
+    EXPECT_EQ(h.text("detailLabel"), "Loading video…");
+    EXPECT_EQ(h.text("status"), "Reading video and audio");
+    expectUsable(h, emptyOrLoading);
 
+    workers.release();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.editor->window()->windowFilePath(), fixture("plain.mp4"));
     EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  Video + audio");
@@ -180,6 +183,8 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const auto before = h.generation();
+        QElapsedTimer resting;
+        resting.start();
         slider->setValue(int(std::lround(c.value * SpeedSlider::stepsPerUnit)));
         EXPECT_EQ(h.text("speedReadout"), QString::fromUtf8(c.readout));
         EXPECT_EQ(presets->selectedSegment(), c.preset);
@@ -189,11 +194,14 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
         EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.readout) + " speed");
 
-        // Nothing is built until the slider has rested for 180 ms.
-        QTest::qWait(120);
+        // Nothing is built until the slider has rested for 180 ms: not at once (a rebuild that does
+        // not wait puts its item in place before setValue() returns)...
         EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
         EXPECT_NE(h.player().currentItem()->rate(), c.speed);
         ASSERT_TRUE(h.waitUntilReady());
+        // ...and not sooner, less the 5 % by which Qt's coarse timers may fire early. A busy machine
+        // can only make it later.
+        EXPECT_GE(resting.elapsed(), 171);
         EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(c.speed));
         // Read back, the knob gives the same speed.
         EXPECT_DOUBLE_EQ(std::round(std::pow(2.0, slider->logValue()) * 100) / 100, c.speed);
@@ -218,9 +226,11 @@ TEST(EditorWindow, NewerRequestsMakeOlderOnesVanish) {
     // A checkbox change while the slider waits builds at once, at the slider's speed.
     h.control<SpeedSlider>("slider")->setValue(SpeedSlider::stepsPerUnit); // 2×
     pitch->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 150));
+    // The edit is in place before any event is handled, so before the slider's pause could end.
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(2));
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Varispeed);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->speed(), Speed(2));
 
     // A second open while the first file still loads: only the second one leaves a trace.
     h.editor->open({QUrl::fromLocalFile(fixture("long.mp4"))});

@@ -75,10 +75,12 @@ TEST(PlayerSeek, CompletionsComeOnceAndOnlyTheLatestSeekFinishes) {
               (std::vector<std::pair<char, bool>>{{'n', false}, {'a', false}, {'b', false}, {'c', true}}));
     EXPECT_NEAR(mpvDouble(player, MpvName::timePos), 3.0, frameTolerance);
 
-    // A new file ends a seek still waiting for the old one.
+    // A new file ends a seek still waiting for the old one. The item is made first: making it waits
+    // for the file to be read, and the seek would end meanwhile.
+    const PlayerItem halves = itemFor(playerFixture("halves.mp4"), 1, true);
     calls.clear();
     player.seek(CMTime::fromSeconds(1, 600), record('d'));
-    player.replaceCurrentItem(itemFor(playerFixture("halves.mp4"), 1, true));
+    player.replaceCurrentItem(halves);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 1; }, 5000));
     EXPECT_EQ(calls.front(), std::make_pair('d', false));
 }
@@ -282,11 +284,13 @@ TEST(PlayerSeek, ReadingTheTimeDoesNotChangeTheNextSeek) {
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > 0.7; }, 5000));
     const double read = player.currentTime().seconds();
-    QTest::qWait(150);
-    ASSERT_EQ(seekAndWait(player, read), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvDouble(player, MpvName::timePos) > read + 0.15; }, 5000));
+    // Paused, so that where the seek lands is not lost in how far playback goes on after it.
     player.pause();
-    EXPECT_LT(mpvDouble(player, MpvName::timePos), read + 0.1);
+    ASSERT_EQ(seekAndWait(player, read), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 5000));
+    // Back at the moment read, not where playback had gone on to.
+    EXPECT_NEAR(mpvDouble(player, MpvName::timePos), read, 0.05);
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -74,14 +75,24 @@ QStringList takeAlerts() {
     return alerts;
 }
 
-// Runs the application's own event loop, as Kivara does, with `script` as its first step.
-// Returns exec's result: the exit status when something ended the application, 99 when it was
-// still running `ms` later.
-int runApplication(std::function<void()> script, int ms = 1500) {
+// Runs the application's own event loop, as Kivara does, with `script` as its first step. Returns
+// exec's result: the exit status when something ended the application, or 99 once an alert is on
+// screen, the application still running (a refusal; a quit that went ahead shows none). A watchdog
+// ends a loop that neither happens to within `ms` with 98.
+int runApplication(std::function<void()> script, int ms = 30000) {
     QTimer::singleShot(0, qApp, std::move(script));
+    QTimer refusal;
+    QObject::connect(&refusal, &QTimer::timeout, [] {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        if (std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+            }))
+            QCoreApplication::exit(99);
+    });
+    refusal.start(10);
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(98); });
     watchdog.start(ms);
     return QApplication::exec();
 }

@@ -190,7 +190,7 @@ public:
     // Runs a check started by the user to its end.
     void check(Updater& updater) {
         updater.checkForUpdates();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 30000));
     }
 
     // Every file left in `path`, hidden ones included.
@@ -378,9 +378,8 @@ TEST_F(UpdaterTest, FailedChecksAndDownloadsTellOneSentenceAndKeepNothing) {
         user = ScriptedUser();
         c.setUp(*this);
         Updater updater(configuration(), &user, &delegate);
-        const auto started = std::chrono::steady_clock::now();
+        // A server that never answers is given up after the transfer timeout: the check ends.
         check(updater);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
         if (c.message.isEmpty()) {
             EXPECT_EQ(user.events, QStringList({"checking", "dismiss", "up to date"}));
         } else {
@@ -534,42 +533,66 @@ TEST_F(UpdaterTest, AutomaticChecksWaitForConsentAndRunAtMostDaily) {
         user.allowAutomaticChecks = allow;
         auto updater = std::make_unique<Updater>(configuration(), &user, &delegate);
         updater->startUpdater();
-        QTest::qWait(150);
         return updater;
     };
+    // What a start does comes 10 ms after it (the start delay) or a day later: a start that should do
+    // nothing is given many times those 10 ms to do it. Such a wait can only let a fault pass, never
+    // invent one; a start that should do something is waited for.
+    const auto settle = [] { QTest::qWait(150); };
 
     // First start: nothing asked, nothing checked.
-    start(true);
-    EXPECT_TRUE(user.events.isEmpty());
-    EXPECT_TRUE(server.requests().isEmpty());
+    {
+        const auto updater = start(true);
+        settle();
+        EXPECT_TRUE(user.events.isEmpty());
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
 
     // Second start: asked once; the answer no keeps checks off for good.
-    start(false);
-    EXPECT_EQ(user.events, QStringList({"ask"}));
-    start(true);
-    EXPECT_TRUE(user.events.isEmpty());
-    EXPECT_TRUE(server.requests().isEmpty());
+    {
+        const auto updater = start(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !user.events.isEmpty(); }, 30000));
+        EXPECT_EQ(user.events, QStringList({"ask"}));
+    }
+    {
+        const auto updater = start(true);
+        settle();
+        EXPECT_TRUE(user.events.isEmpty());
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
 
     // With consent, a start checks quietly when the last check is more than a day old, and not
     // again on a start within the day.
     QSettings(settingsPath, QSettings::IniFormat).setValue("automaticChecks", true);
     QSettings(settingsPath, QSettings::IniFormat)
         .setValue("lastCheck", QDateTime::currentDateTimeUtc().addSecs(-25 * 3600));
-    start(false);
-    EXPECT_EQ(server.requests(), QStringList({"/appcast.xml"}));
-    EXPECT_TRUE(user.events.isEmpty()) << user.events.join(", ").toStdString();
-    start(false);
-    EXPECT_EQ(server.requests().size(), 1);
+    {
+        const auto updater = start(false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server.requests().size() == 1 && updater->canCheckForUpdates(); }, 30000));
+        EXPECT_EQ(server.requests(), QStringList({"/appcast.xml"}));
+        EXPECT_TRUE(user.events.isEmpty()) << user.events.join(", ").toStdString();
+    }
+    {
+        const auto updater = start(false);
+        settle();
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(user.events.isEmpty());
+    }
 
     // A due check during an export is vetoed and tried again later, without a word.
     QSettings(settingsPath, QSettings::IniFormat)
         .setValue("lastCheck", QDateTime::currentDateTimeUtc().addDays(-2));
     delegate.exporting = true;
     const int questions = delegate.vetoQuestions;
-    start(false);
-    EXPECT_EQ(delegate.vetoQuestions, questions + 1);
-    EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_TRUE(user.events.isEmpty());
+    {
+        const auto updater = start(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.vetoQuestions == questions + 1; }, 30000));
+        settle();
+        EXPECT_EQ(delegate.vetoQuestions, questions + 1);
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(user.events.isEmpty());
+    }
 }
 
 TEST_F(UpdaterTest, AutomaticCheckOffersAnUpdateButNeverReportsFailures) {

@@ -19,7 +19,6 @@ mkdir "$work/clips"
 cp "$fixtures/plain.mp4" "$work/clips/talk one.mp4"
 cp "$fixtures/random.mp4" "$work/clips/broken.mp4"
 cp "$fixtures/phone.mov" "$work/clips/Trip.MOV"
-sentence=$("$tool" "$work/clips/broken.mp4" "$work/single.mp4" 2>&1)
 (cd "$work" && "$tool" --speed 1.5 clips/"talk one.mp4" clips/broken.mp4 clips/Trip.MOV --output-dir out \
   >"$work/out.txt" 2>"$work/err.txt"); status=$?
 check "a batch with a failure exits 1" test "$status" = 1
@@ -28,8 +27,8 @@ check "the two good files are saved with the proposed names" \
 check "the saved files are retimed" \
   near "$(duration "$work/out/talk one — 1.5×.mp4")" 1.333 0.05
 check "a .MOV source is saved as .mov" near "$(duration "$work/out/Trip — 1.5×.mov")" 1.333 0.05
-check "the failure names the file and gives the core's sentence" \
-  test "$(cat "$work/err.txt")" = "clips/broken.mp4: $sentence"
+check "the failure names the file and gives the library's words" \
+  test "$(cat "$work/err.txt")" = "clips/broken.mp4: Invalid data found when processing input"
 check "nothing half-written is left" no_scratch
 check "the sources are untouched" test "$(listing "$work/clips")" = "Trip.MOV|broken.mp4|talk one.mp4|"
 # One line per event, in the order they happen: two exports start, two are saved, then the summary.
@@ -56,7 +55,7 @@ said=$("$tool" --speed 2 --quiet "$work/beside/a.mp4" 2>&1); status=$?
 check "--quiet prints nothing when every file is saved" test "$status:$said" = "0:"
 said=$(cd "$work/beside" && "$tool" --speed 2 --quiet b.mp4 a.mp4 c.mp4 2>&1); status=$?
 check "an existing output is refused for its file alone, with its name" test "$status:$said" = \
-  "1:a — 2×.mp4: A file already exists at that location. Choose a different name."
+  "1:a — 2×.mp4: A file already exists at that location. Choose a different name. To replace it, add --replace."
 check "without --output-dir the files are saved beside their sources" \
   test "$(listing "$work/beside")" = "a — 2×.mp4|a.mp4|b — 2×.mp4|b.mp4|c — 2×.mp4|c.mp4|"
 touch -d '2000-01-01' "$work/beside/a — 2×.mp4"
@@ -83,6 +82,21 @@ an output that is another input|--replace x/v.mp4 x/w.mp4 'x/w — 2×.mp4'|“x
 CASES
 check "a refused batch writes nothing" test "$(find "$work/clash" -type f | wc -l):$(ls "$work/clash")" = "5:x
 y"
+
+# Where the new files cannot go: a folder that is a file is a wrong command line; one that cannot be
+# made is a failure. Either way nothing is retimed.
+mkdir "$work/nowhere"
+cp "$fixtures/plain.mp4" "$work/nowhere/v.mp4"
+printf 'a file' > "$work/nowhere/file"
+while IFS='|' read -r name args expected; do
+  eval "set -- $args"
+  said=$(cd "$work/nowhere" && "$tool" --speed 2 "$@" 2>&1); status=$?
+  check "new files that cannot go there: $name" test "$status:$said" = "$expected"
+done <<'CASES'
+a folder that is a file|v.mp4 --output-dir file|2:kivara-retime: file is not a folder.
+a folder inside a file|v.mp4 --output-dir file/out|1:kivara-retime: file/out: Not a directory
+CASES
+check "nothing is saved where the new files cannot go" test "$(listing "$work/nowhere")" = "file|v.mp4|"
 
 # Ctrl-C with one file saved and two running: the saved one stays whole, the others leave nothing.
 mkdir "$work/stop"

@@ -19,34 +19,67 @@ after_start() {
 }
 
 check "help documents the options" bash -c '"$0" --help | grep -q -- "--pitch keep|follow"' "$tool"
+said=$("$tool" --version 2>&1); status=$?
+check "--version says the version" grep -qxE '0:kivara-retime [0-9]+\.[0-9]+\.[0-9]+' <<<"$status:$said"
 
 "$tool" --speed "1,5x" --pitch follow "$fixtures/plain.mp4" "$work/typed.mp4"
 check "a typed speed with a comma and an x" near "$(duration "$work/typed.mp4")" 1.333 0.05
 
-message=$("$tool" --speed 9 "$fixtures/plain.mp4" "$work/fast.mp4" 2>&1); status=$?
-check "a speed out of range is refused with the core's sentence" \
-  test "$status" = 1 -a "$message" = "Enter a speed between 0.25 and 4."
+# A wrong command line is exit 2 with its reason and a pointer to --help, before anything is read or
+# written. The files named here do not exist.
+mkdir "$work/usage"
+while IFS='|' read -r name args reason; do
+  eval "set -- $args"
+  said=$(cd "$work/usage" && "$tool" "$@" 2>&1 >/dev/null); status=$?
+  check "a usage error: $name" test "$status:$said" = "2:kivara-retime: $reason
+Try “kivara-retime --help”."
+done <<'CASES'
+an unknown pitch|--pitch sideways a.mp4 b.mp4|--pitch takes keep or follow.
+a speed that is no number|--speed abc a.mp4 b.mp4|--speed abc: Enter a number such as 0.75 or 1.5.
+a speed out of range|--speed 5 a.mp4 b.mp4|--speed 5: Enter a speed between 0.25 and 4.
+an upper-case X|--speed=1.5X a.mp4 b.mp4|--speed 1.5X: Enter a number such as 0.75 or 1.5.
+a ratio|--speed 3/2 a.mp4 b.mp4|--speed 3/2: Enter a number such as 0.75 or 1.5.
+an unusable speed in a batch|--speed 0 a.mp4 b.mp4 c.mp4|--speed 0: Enter a speed between 0.25 and 4.
+a missing value|a.mp4 b.mp4 --speed|--speed needs a value.
+an unknown option|--bogus a.mp4 b.mp4|Unknown option --bogus.
+no file|--speed 2|Name the videos to retime.
+an empty folder name|--output-dir= a.mp4|--output-dir needs a folder.
+CASES
+check "a usage error writes nothing" test -z "$(ls -A "$work/usage")"
 
-message=$("$tool" "$fixtures/playable.mkv" "$work/x.mp4" 2>&1); status=$?
-check "a wrong input is refused with the core's sentence" \
-  test "$status" = 1 -a "$message" = "Choose an MP4, MOV or M4V video."
-
-message=$("$tool" "$fixtures/ai12-1080.mov" "$work/undecodable.mov" 2>&1); status=$?
-check "a video that cannot be decoded is refused before anything is written" \
-  test "$status" = 1 -a "$message" = "Could not prepare this video for editing." -a ! -e "$work/undecodable.mov"
-
-message=$("$tool" --pitch sideways a.mp4 b.mp4 2>&1); status=$?
-check "a usage error exits 2" test "$status" = 2
-
-message=$("$tool" -- -h "$work/dash.mp4" 2>&1); status=$?
-check "after -- a name that looks like an option is a file" \
-  test "$status:$message" = "1:Choose an MP4, MOV or M4V video." -a ! -e "$work/dash.mp4"
+# One INPUT to one OUTPUT: saved, or refused with the name of the file the reason is about (the video
+# while it is read, the new file once saving has begun), as typed.
+mkdir "$work/one"
+cp "$fixtures/plain.mp4" "$work/one/clip.mp4"
+cp "$fixtures/random.mp4" "$work/one/broken.mp4"
+cp "$fixtures/playable.mkv" "$work/one/clip.mkv"
+cp "$fixtures/ai12-1080.mov" "$work/one/undecodable.mov"
+printf 'taken' > "$work/one/taken.mp4"
+while IFS='|' read -r name args expected; do
+  eval "set -- $args"
+  said=$(cd "$work/one" && "$tool" "$@" 2>&1); status=$?
+  check "one file: $name" test "$status:$said" = "$expected"
+done <<'CASES'
+saved|--speed 2 --quiet clip.mp4 new.mp4|0:
+a missing video|missing.mp4 x.mp4|1:missing.mp4: No such file or directory
+a folder that does not exist|clip.mp4 nodir/x.mp4|1:nodir/x.mp4: No such file or directory
+a damaged video|broken.mp4 x.mp4|1:broken.mp4: Invalid data found when processing input
+a video of another kind|clip.mkv x.mp4|1:clip.mkv: Choose an MP4, MOV or M4V video.
+a video whose picture cannot be decoded|undecodable.mov x.mov|1:undecodable.mov: Could not prepare this video for editing.
+a new file of another kind|clip.mp4 x.avi|1:x.avi: Save using the .mp4 or .mov extension.
+an existing new file|clip.mp4 taken.mp4|1:taken.mp4: A file already exists at that location. Choose a different name. To replace it, add --replace.
+a name after -- that looks like an option|-- -h x.mp4|1:-h: Choose an MP4, MOV or M4V video.
+CASES
+check "the saved file is retimed" near "$(duration "$work/one/new.mp4")" 1 0.05
+check "a refusal writes nothing" test "$(ls -A "$work/one" | tr '\n' ' ')" = \
+  "broken.mp4 clip.mkv clip.mp4 new.mp4 taken.mp4 undecodable.mov "
+check "an existing file is kept" test "$(cat "$work/one/taken.mp4")" = taken
 
 # A write that fails half-way (the file-size limit stands in for a full disk) leaves the existing
 # destination as it was and no scratch file.
 printf 'keep me' > "$work/existing.mp4"
 message=$(ulimit -f 64; "$tool" --replace "$fixtures/long.mp4" "$work/existing.mp4" 2>&1); status=$?
-check "a failed write reports the system's message" test "$status" = 1 -a "$message" = "File too large"
+check "a failed write reports the system's message" test "$status:$message" = "1:$work/existing.mp4: File too large"
 check "a failed write keeps the destination" test "$(cat "$work/existing.mp4")" = "keep me"
 check "a failed write leaves no scratch file" no_scratch
 
@@ -102,7 +135,7 @@ check "a new file is saved without the usual calls" near "$(duration "$work/exfa
 printf 'taken' > "$work/exfat/taken.mp4"
 message=$(faulty --speed 2 "$fixtures/plain.mp4" "$work/exfat/taken.mp4" 2>&1); status=$?
 check "an existing file is still refused" test "$status:$message" = \
-  "1:A file already exists at that location. Choose a different name."
+  "1:$work/exfat/taken.mp4: A file already exists at that location. Choose a different name. To replace it, add --replace."
 faulty --speed 2 --replace "$fixtures/plain.mp4" "$work/exfat/taken.mp4"
 check "an existing file is replaced when asked" near "$(duration "$work/exfat/taken.mp4")" 1 0.05
 check "nothing else is left there" test "$(ls -A "$work/exfat" | tr '\n' ' ')" = "new.mp4 taken.mp4 "

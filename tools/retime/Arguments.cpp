@@ -1,10 +1,14 @@
 #include "Arguments.h"
 
+#include "StrelError.h"
+
 bool parseArguments(const QStringList& args, RetimeArguments& out, QString& problem) {
-    // Help wins over whatever else is wrong with the line, as long as it comes before "--".
-    for (int i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i)
+    for (int i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i) {
         if (args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help"))
             out.help = true;
+        if (args[i] == QLatin1String("--version"))
+            out.version = true;
+    }
     bool filesOnly = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -30,11 +34,19 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
         };
         if (arg == QLatin1String("--")) {
             filesOnly = true;
-        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help") ||
+                   arg == QLatin1String("--version")) {
             // seen above
         } else if (is(QLatin1String("--speed"))) {
-            if (!value(QLatin1String("--speed"), out.speed))
+            QString typed;
+            if (!value(QLatin1String("--speed"), typed))
                 return false;
+            try {
+                out.speed = Speed::parse(typed);
+            } catch (const StrelError& e) {
+                problem = QStringLiteral("--speed ") + typed + QStringLiteral(": ") + e.message();
+                return false;
+            }
         } else if (is(QLatin1String("--pitch"))) {
             QString mode;
             if (!value(QLatin1String("--pitch"), mode))

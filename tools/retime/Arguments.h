@@ -1,15 +1,19 @@
 #pragma once
 
+#include "Speed.h"
+
 #include <QString>
 #include <QStringList>
 
-// kivara-retime's command line, read without judging the values: the speed is the core's to check.
+// kivara-retime's command line. The speed is read by the core's own rules, here, so that one it
+// refuses is a wrong command line like any other.
 struct RetimeArguments {
-    QString speed = QStringLiteral("1");
+    Speed speed{1};
     bool preservePitch = true;
     bool replace = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     QString outputDir; // empty without --output-dir
     QStringList files;
 
@@ -19,6 +23,6 @@ struct RetimeArguments {
 };
 
 // Reads `args` (the program's name first). Returns false with a sentence in `problem` on a usage
-// error; `help` is set whenever -h or --help comes before "--", after which every argument is a
-// file.
+// error; `help` and `version` are set whenever -h, --help or --version come before "--", after which
+// every argument is a file. Help and the version win over whatever else is wrong with the line.
 bool parseArguments(const QStringList& args, RetimeArguments& out, QString& problem);

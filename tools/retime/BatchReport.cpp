@@ -1,5 +1,7 @@
 #include "BatchReport.h"
 
+#include "FailureLine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,7 +89,7 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
         }
         break;
     case Event::Failed:
-        printLine(stderr, file->problemName + QStringLiteral(": ") + file->problem);
+        printLine(stderr, failureLine(file->problemName, file->problem));
         break;
     case Event::Finished:
         m_ticker.stop();

@@ -30,15 +30,14 @@ void Composition::setPreferredTransform(int trackID, const CGAffineTransform& tr
         track->preferredTransform = transform;
 }
 
-void Composition::scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact) {
-    (void)range; // every edit scales the whole timeline from zero
-    retime(TimeMap(exact), exact, duration);
+void Composition::scaleTimeRange(const CMTimeRange& range, TimeScale scale) {
+    retime(range, TimeMap(scale), scale);
 }
 
-void Composition::retime(TimeMap map, TimeScale pace, const CMTime& duration) {
+void Composition::retime(const CMTimeRange& range, TimeMap map, TimeScale pace) {
+    m_scaledDuration = map.saved(range.duration);
     m_map = std::move(map);
     m_scale = pace;
-    m_scaledDuration = duration;
     m_isScaled = true;
 }
 

@@ -43,14 +43,15 @@ public:
     void insertTimeRange(int trackID, const CMTimeRange& range, const CMTime& at);
     void setPreferredTransform(int trackID, const CGAffineTransform& transform);
 
-    // Stretches the range [0, range.duration] to `duration`. `exact` is the same factor as a
-    // fraction, which the renderer and player use so that no time drifts; `duration` is what the
-    // composition reports as its length.
-    void scaleTimeRange(const CMTimeRange& range, const CMTime& duration, TimeScale exact);
+    // Stretches the timeline from zero to the end of `range` by `scale`: the composition then lasts
+    // range.duration × scale, in range.duration's timescale, and the renderer and player map every
+    // time through the same fraction, so that nothing drifts from that length. Every edit scales
+    // its whole timeline, so `range` starts at zero.
+    void scaleTimeRange(const CMTimeRange& range, TimeScale scale);
     // Retimes the timeline by `map` rather than by one factor: spans of the source at scales of their
-    // own (pauses played faster than speech). `pace` is the scale of the chosen speed; `duration` what
-    // the composition reports as its length.
-    void retime(TimeMap map, TimeScale pace, const CMTime& duration);
+    // own (pauses played faster than speech). `pace` is the scale of the chosen speed. The composition
+    // then lasts as long as `range.duration` is mapped to.
+    void retime(const CMTimeRange& range, TimeMap map, TimeScale pace);
 
     const std::vector<CompositionTrack>& tracks() const { return m_tracks; }
     const CompositionTrack* track(int trackID) const;

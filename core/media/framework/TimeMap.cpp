@@ -20,10 +20,6 @@ WideInt divideRounded(WideInt num, WideInt den) {
     return (num >= 0 ? num + den / 2 : num - den / 2) / den;
 }
 
-bool fits64(WideInt v) {
-    return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
-}
-
 } // namespace
 
 ExactTime ExactTime::of(WideInt num, WideInt den) {
@@ -93,7 +89,12 @@ CMTime TimeMap::saved(const CMTime& source) const {
     if (!source.isNumeric())
         return source;
     const WideInt v = saved(ExactTime::of(source.value, source.timescale)).roundedTo(source.timescale);
-    return fits64(v) ? CMTime::make(std::int64_t(v), source.timescale) : CMTime::invalid();
+    constexpr auto largest = WideInt(std::numeric_limits<std::int64_t>::max());
+    return CMTime::make(std::int64_t(std::clamp(v, -largest, largest)), source.timescale);
+}
+
+CMTime TimeScale::scaled(const CMTime& time) const {
+    return TimeMap(*this).saved(time);
 }
 
 FrameMap::FrameMap(const TimeMap& map, int rate, ExactTime first)

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-// An exact rational factor applied to times: the saved length over the source's length (the
-// reciprocal of a speed).
+// The exact rational factor num/den by which an edit's timeline stretches the source's: a source
+// time t plays at t × num / den. Made from one fraction of the speed (den/num of it), so that every
+// length derived from it agrees: the edit's duration, each retimed timestamp and sample count, and
+// the check of the saved file. The products are formed in 128 bits: num and den stay below 2^23, and
+// no file's time value comes near 2^100.
 struct TimeScale {
     std::int64_t num = 1;
     std::int64_t den = 1;
@@ -17,6 +20,9 @@ struct TimeScale {
         const WideInt v = WideInt(frames) * num;
         return std::int64_t((2 * v + den) / (2 * den));
     }
+
+    // `time` on the scaled timeline, in its own timescale, rounded half away from zero.
+    CMTime scaled(const CMTime& time) const;
 
     friend bool operator==(const TimeScale& a, const TimeScale& b) {
         return WideInt(a.num) * b.den == WideInt(b.num) * a.den;
@@ -70,7 +76,8 @@ public:
     // The saved time of a source time, exactly.
     ExactTime saved(const ExactTime& source) const;
     // The saved time of a source time, in the source's timescale, rounded half away from zero; not
-    // numeric when the source time is not, or when the result does not fit in 64 bits.
+    // numeric when the source time is not; held at the largest time value when a damaged file claims a
+    // time no timeline can reach.
     CMTime saved(const CMTime& source) const;
     // Where a span begins in the source, in seconds.
     ExactTime spanStart(std::size_t index) const;
