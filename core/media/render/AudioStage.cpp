@@ -66,10 +66,11 @@ void chooseAacLayout(const AVChannelLayout& source, AVChannelLayout* out) {
 } // namespace
 
 AudioStage::AudioStage(AVStream* input, const CompositionTrack& track, AVFormatContext* output,
-                       TimeScale scale, TimePitchAlgorithm algorithm)
+                       const TimeMap& map, TimePitchAlgorithm algorithm)
+
     : m_input(input)
     , m_trackEnd(track.sourceRange.end())
-    , m_scale(scale)
+    , m_map(map)
     , m_algorithm(algorithm) {
     m_decoder = media::openDecoder(input);
 
@@ -169,14 +170,19 @@ void AudioStage::retime(const AVFrame* frame) {
 void AudioStage::startRetiming(const AVFrame* first) {
     const AVCodecContext* enc = m_encoder.get();
     const std::int64_t ts = first->best_effort_timestamp;
-    const double start = ts == AV_NOPTS_VALUE ? 0.0 : std::max(0.0, double(ts) * av_q2d(m_input->time_base));
-    m_nextPts = std::llround(start * double(m_scale.num) / double(m_scale.den) * enc->sample_rate);
+    const AVRational tb = m_input->time_base;
+    const ExactTime start = ts == AV_NOPTS_VALUE || ts <= 0 || tb.num <= 0 || tb.den <= 0
+                                ? ExactTime{}
+                                : ExactTime::of(WideInt(ts) * tb.num, tb.den);
+    const FrameMap frames(m_map, enc->sample_rate, start);
+    m_nextPts = frames.firstOutputFrame();
     m_pending.assign(std::size_t(enc->ch_layout.nb_channels), {});
     // Decoders pad the last frame; the track's own end says where its sound really stops.
-    if (m_trackEnd.isNumeric())
-        m_framesLeft =
-            std::max<std::int64_t>(0, std::llround((m_trackEnd.seconds() - start) * enc->sample_rate));
-    auto retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, m_scale,
+    if (m_trackEnd.isNumeric()) {
+        const ExactTime end = ExactTime::of(m_trackEnd.value, m_trackEnd.timescale);
+        m_framesLeft = start < end ? std::int64_t((end - start).roundedTo(enc->sample_rate)) : 0;
+    }
+    auto retimer = std::make_unique<AudioRetimer>(enc->sample_rate, enc->ch_layout.nb_channels, frames,
                                                   m_algorithm, std::max<std::int64_t>(m_framesLeft, 0));
     std::lock_guard lock(m_retimerMutex);
     if (m_aborted)

@@ -23,7 +23,7 @@ class MovieWriter;
 // thread: the two sides share only the encoder's settings, fixed once the stage is made.
 class AudioStage {
 public:
-    AudioStage(AVStream* input, const CompositionTrack& track, AVFormatContext* output, TimeScale scale,
+    AudioStage(AVStream* input, const CompositionTrack& track, AVFormatContext* output, const TimeMap& map,
                TimePitchAlgorithm algorithm);
     ~AudioStage();
 
@@ -61,7 +61,7 @@ private:
     AVStream* m_input;
     AVStream* m_output = nullptr;
     CMTime m_trackEnd;
-    TimeScale m_scale;
+    TimeMap m_map;
     TimePitchAlgorithm m_algorithm;
     MovieWriter* m_writer = nullptr; // while `run` runs
     BoundedQueue<ff::PacketPtr> m_packets{128};

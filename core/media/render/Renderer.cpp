@@ -53,8 +53,8 @@ public:
         VideoStage video(source, writer, m_request.preset, composition.timeMap(), composition.timeScale());
         std::optional<AudioStage> audio;
         if (source.audioTrack())
-            audio.emplace(source.audioStream(), *source.audioTrack(), writer.output(),
-                          composition.timeScale(), m_request.algorithm);
+            audio.emplace(source.audioStream(), *source.audioTrack(), writer.output(), composition.timeMap(),
+                          m_request.algorithm);
         writer.writeHeader(m_request.metadata, m_request.optimizeForNetworkUse);
 
         m_abortStages = [&] {

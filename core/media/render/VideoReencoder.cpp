@@ -175,7 +175,8 @@ bool VideoReencoder::placeFrame(AVFrame* frame, std::int64_t ts) {
             return false;
         m_lastPts = frame->pts;
         if (frame->pkt_duration > 0)
-            m_frameDurations[frame->pts] = m_retiming.mapDuration(ts, frame->pkt_duration, m_encoder->time_base);
+            m_frameDurations[frame->pts] =
+                m_retiming.mapDuration(ts, frame->pkt_duration, m_encoder->time_base);
         return true;
     }
     // Each output slot shows the source frame that is on screen at that moment of the retimed

@@ -25,8 +25,8 @@ public:
     struct Settings {
         ExportPreset preset;
         TimeMap map;
-        TimeScale pace;      // the chosen speed's, which the nominal frame rate follows
-        bool keepEveryFrame; // false (only for a uniform map): only frames on the steady rate are kept
+        TimeScale pace;          // the chosen speed's, which the nominal frame rate follows
+        bool keepEveryFrame;     // false (only for a uniform map): only frames on the steady rate are kept
         std::int64_t trackEnd;   // where the edit's range of the track ends, in the source's time base
         double nominalFrameRate; // of the source; 0 when unknown
         CMTime steadyFrameDuration;

@@ -76,8 +76,8 @@ void writeDisplayMatrix(const CGAffineTransform& t, AVStream* to) {
 
 } // namespace
 
-VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset, const TimeMap& map,
-                       TimeScale pace)
+VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPreset preset,
+                       const TimeMap& map, TimeScale pace)
     : m_writer(writer)
     , m_in(source.videoStream())
     , m_pace(pace)
@@ -107,8 +107,8 @@ VideoStage::VideoStage(const SourceReader& source, MovieWriter& writer, ExportPr
     if (copies) {
         setUpCopy(source.input(), in);
     } else {
-        const VideoReencoder::Settings settings{preset,     map, pace, withinRate || fps <= 0,
-                                                m_trackEnd, fps,   track.source.steadyFrameDuration};
+        const VideoReencoder::Settings settings{
+            preset, map, pace, withinRate || fps <= 0, m_trackEnd, fps, track.source.steadyFrameDuration};
         m_reencoder =
             std::make_unique<VideoReencoder>(source.input(), in, m_out, output->oformat, settings, writer);
     }

@@ -8,16 +8,59 @@
 #include <cmath>
 
 // Reading the input as if it were recorded at rate × speed and converting back to the original rate
-// plays it faster or slower, pitch included.
+// plays it faster or slower, pitch included. Each piece of the time map is converted at its own
+// ratio by a converter of its own, which is drained where the piece ends and its output cut or padded
+// to the piece's exact length: the joins fall in pauses, where the few samples the converter's filter
+// fades at its end go unheard.
 class AudioRetimer::Resampler {
 public:
-    Resampler(int sampleRate, int channels, TimeScale scale)
-        : m_channels(channels) {
+    Resampler(int sampleRate, int channels, std::vector<FrameMap::Piece> pieces)
+        : m_sampleRate(sampleRate)
+        , m_channels(channels)
+        , m_pieces(std::move(pieces)) {
+        begin(0);
+    }
+
+    // Appends what `frames` frames become to `out`; `final` drains the converter.
+    void process(const float* const* planes, int frames, bool final, Planes& out) {
+        out.resize(std::size_t(m_channels));
+        int done = 0;
+        while (done < frames) {
+            const std::int64_t pieceEnd =
+                m_piece + 1 < m_pieces.size() ? m_pieces[m_piece + 1].input : INT64_MAX;
+            const int n = int(std::min<std::int64_t>(frames - done, pieceEnd - m_input));
+            std::vector<const std::uint8_t*> at;
+            for (int c = 0; c < m_channels; ++c)
+                at.push_back(reinterpret_cast<const std::uint8_t*>(planes[c] + done));
+            convert(at.data(), n, out);
+            done += n;
+            m_input += n;
+            if (m_input == pieceEnd) {
+                convert(nullptr, 0, out);
+                // What the piece made past its exact end is still held by the retimer, which hands out
+                // no frame past the map's: it is cut here, or the piece is padded to its length.
+                const std::int64_t excess =
+                    m_produced - (m_pieces[m_piece + 1].output - m_pieces[m_piece].output);
+                for (auto& plane : out)
+                    plane.resize(std::size_t(std::max<std::int64_t>(0, std::int64_t(plane.size()) - excess)),
+                                 0.0f);
+                begin(m_piece + 1);
+            }
+        }
+        if (final)
+            convert(nullptr, 0, out);
+    }
+
+private:
+    void begin(std::size_t piece) {
+        m_piece = piece;
+        m_produced = 0;
+        const TimeScale scale = m_pieces[piece].scale;
         AVChannelLayout layout{};
-        av_channel_layout_default(&layout, channels);
+        av_channel_layout_default(&layout, m_channels);
         SwrContext* raw = nullptr;
-        std::int64_t inRate = std::int64_t(sampleRate) * scale.den;
-        std::int64_t outRate = std::int64_t(sampleRate) * scale.num;
+        std::int64_t inRate = std::int64_t(m_sampleRate) * scale.den;
+        std::int64_t outRate = std::int64_t(m_sampleRate) * scale.num;
         // Only the ratio of the two rates matters; a speed typed with many decimals is a fraction
         // whose terms, times the rate, may not fit the library's integers, and then the ratio alone
         // is given.
@@ -34,16 +77,6 @@ public:
         m_ratio = double(outRate) / double(inRate);
     }
 
-    // Appends what `frames` frames become to `out`; `final` drains the converter.
-    void process(const float* const* planes, int frames, bool final, Planes& out) {
-        out.resize(std::size_t(m_channels));
-        if (frames > 0)
-            convert(reinterpret_cast<const std::uint8_t**>(const_cast<const float**>(planes)), frames, out);
-        if (final)
-            convert(nullptr, 0, out);
-    }
-
-private:
     void convert(const std::uint8_t** in, int frames, Planes& out) {
         for (;;) {
             const int room = int(double(frames) * m_ratio) + 256;
@@ -55,28 +88,35 @@ private:
             const int got = check(swr_convert(m_swr.get(), dst.data(), room, in, frames));
             for (int c = 0; c < m_channels; ++c)
                 out[c].resize(out[c].size() - std::size_t(room - got));
+            m_produced += got;
             // Flushing may take several calls; feeding returns everything at once.
             if (in || got == 0)
                 return;
         }
     }
 
+    int m_sampleRate;
     int m_channels;
+    std::vector<FrameMap::Piece> m_pieces;
+    std::size_t m_piece = 0;
+    std::int64_t m_input = 0;    // frames fed so far
+    std::int64_t m_produced = 0; // frames the current piece's converter has made
     ff::SwrPtr m_swr;
     double m_ratio = 1;
 };
 
-AudioRetimer::AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm,
+AudioRetimer::AudioRetimer(int sampleRate, int channels, const FrameMap& map, TimePitchAlgorithm algorithm,
                            std::int64_t expectedInputFrames)
-    : m_scale(scale)
+    : m_map(map)
     , m_channels(channels)
     , m_pending(std::size_t(channels)) {
     switch (algorithm) {
     case TimePitchAlgorithm::Spectral:
-        m_stretch = std::make_unique<SegmentedStretch>(sampleRate, channels, scale, expectedInputFrames);
+        m_stretch = std::make_unique<SegmentedStretch>(sampleRate, channels, map.pieces().front().scale,
+                                                       expectedInputFrames);
         break;
     case TimePitchAlgorithm::Varispeed:
-        m_resampler = std::make_unique<Resampler>(sampleRate, channels, scale);
+        m_resampler = std::make_unique<Resampler>(sampleRate, channels, map.pieces());
         break;
     }
 }
@@ -121,7 +161,7 @@ void AudioRetimer::releaseEarly(const OutputReady& ready) {
 }
 
 void AudioRetimer::release(Planes& out, bool final) {
-    const std::int64_t allowed = m_scale.frames(m_inputFrames) - m_emittedFrames;
+    const std::int64_t allowed = m_map.outputFrames(m_inputFrames) - m_emittedFrames;
     std::int64_t ready = std::int64_t(m_pending.front().size());
     for (const auto& plane : m_pending)
         ready = std::min<std::int64_t>(ready, std::int64_t(plane.size()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/framework/Composition.h"
 #include "media/framework/MediaTypes.h"
+#include "media/framework/TimeMap.h"
 #include "media/stretch/Planes.h"
 
 #include <cstdint>
@@ -9,18 +9,20 @@
 
 class SegmentedStretch;
 
-// Retimes planar float audio by the edit's time scale, with one of two engines: Spectral keeps the
+// Retimes planar float audio through the edit's time map, with one of two engines: Spectral keeps the
 // pitch (a SegmentedStretch: the shared stretch description, in segments stretched side by side, all
 // channels together so that they keep their balance); Varispeed resamples, so the pitch follows the
 // speed. Whatever the engine yields, the retimer holds the track to its exact length: in total it
-// hands out exactly round(input frames × scale) frames, starting on time. No other part of the sound
+// hands out exactly the frames the map makes of its input (round(input frames × scale) for a uniform
+// map), starting on time. No other part of the sound
 // stage trims or pads the retimed sound.
 //
 // Not thread-safe: one thread feeds it and takes its output. `abort` may be called from any thread.
 class AudioRetimer {
 public:
-    // `expectedInputFrames` (0 when unknown) helps a short track spread over the cores.
-    AudioRetimer(int sampleRate, int channels, TimeScale scale, TimePitchAlgorithm algorithm,
+    // `map` says where each input frame lands, span by span. `expectedInputFrames` (0 when unknown)
+    // helps a short track spread over the cores.
+    AudioRetimer(int sampleRate, int channels, const FrameMap& map, TimePitchAlgorithm algorithm,
                  std::int64_t expectedInputFrames = 0);
     ~AudioRetimer();
     AudioRetimer(const AudioRetimer&) = delete;
@@ -42,7 +44,7 @@ private:
     void release(Planes& out, bool final);
     void releaseEarly(const OutputReady& ready);
 
-    TimeScale m_scale;
+    FrameMap m_map;
     int m_channels;
     std::unique_ptr<SegmentedStretch> m_stretch; // Spectral
     std::unique_ptr<Resampler> m_resampler;      // Varispeed
