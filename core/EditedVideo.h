@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SilenceSpeedup.h"
 #include "Speed.h"
 #include "media/framework/AudioMix.h"
 #include "media/framework/Composition.h"
@@ -17,7 +18,7 @@ class EditedVideo {
 public:
     EditedVideo(std::shared_ptr<const Composition> composition, AudioMix audioMix,
                 TimePitchAlgorithm algorithm, std::vector<MetadataItem> metadata, QUrl sourceURL, Speed speed,
-                bool usesHEVC);
+                bool usesHEVC, SilenceResult silences = {});
 
     const std::shared_ptr<const Composition>& composition() const { return m_composition; }
     const AudioMix& audioMix() const { return m_audioMix; }
@@ -26,6 +27,8 @@ public:
     Speed speed() const { return m_speed; }
     const std::vector<MetadataItem>& metadata() const { return m_metadata; }
     bool usesHEVC() const { return m_usesHEVC; }
+    // Whether the pauses play faster than the speech, and what that saves.
+    const SilenceResult& silences() const { return m_silences; }
 
     // A new player item over the same composition every time it is called.
     PlayerItem playerItem() const;
@@ -38,4 +41,5 @@ private:
     Speed m_speed;
     std::vector<MetadataItem> m_metadata;
     bool m_usesHEVC;
+    SilenceResult m_silences;
 };

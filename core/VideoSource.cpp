@@ -3,6 +3,8 @@
 #include "EditedVideo.h"
 #include "StrelError.h"
 #include "media/framework/Worker.h"
+#include "media/silence/LevelPass.h"
+#include "media/silence/Pauses.h"
 
 #include <QFileInfo>
 
@@ -76,11 +78,38 @@ void VideoSource::validate(const AssetInfo& info) {
 }
 
 QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool preservePitch) const {
-    std::shared_ptr<EditedVideo> edited = makeEdit(speed, preservePitch);
+    std::shared_ptr<EditedVideo> edited = makeEdit(speed, preservePitch, nullptr);
     co_return edited;
 }
 
-std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePitch) const {
+QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool preservePitch,
+                                                            SilenceSpeedup silences) const {
+    std::shared_ptr<EditedVideo> edited = makeEdit(speed, preservePitch, &silences);
+    co_return edited;
+}
+
+QCoro::Task<std::shared_ptr<const silence::Pauses>>
+VideoSource::findPauses(std::shared_ptr<const std::atomic<bool>> cancel) const {
+    std::shared_ptr<const silence::Pauses> pauses;
+    if (m_audio.empty())
+        co_return pauses;
+    auto finding = media::runOnWorker([path = m_asset.path(), track = m_audio.front(), cancel] {
+        return std::make_shared<const silence::Pauses>(
+            silence::findPauses(silence::measureLevels(path, track, *cancel)));
+    });
+    pauses = co_await std::move(finding);
+    co_return pauses;
+}
+
+double VideoSource::frameRate() const {
+    const CMTime steady = m_video.steadyFrameDuration;
+    if (steady.isNumeric() && steady.value > 0)
+        return double(steady.timescale) / double(steady.value);
+    return m_video.nominalFrameRate;
+}
+
+std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePitch,
+                                                   const SilenceSpeedup* silences) const {
     auto composition = std::make_shared<Composition>(m_asset.path());
     composition->setNaturalSize(m_displaySize);
 
@@ -107,8 +136,20 @@ std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePit
 
     // The speed's one exact fraction, turned over: every length of the edit comes from it.
     const Speed::Fraction exact = speed.fraction();
-    composition->scaleTimeRange(whole, TimeScale{exact.den, exact.num});
+    const TimeScale pace{exact.den, exact.num};
+    SilenceResult result;
+    if (silences) {
+        SilenceSpeedup request = *silences;
+        if (m_audio.empty())
+            request.pauses = nullptr;
+        SilencePlan plan = planSilences(speed, request, frameRate());
+        result = plan.result;
+        composition->retime(whole, std::move(plan.map), pace);
+        result.saved = pace.scaled(m_duration) - composition->duration();
+    } else {
+        composition->scaleTimeRange(whole, pace);
+    }
 
     return std::make_shared<EditedVideo>(std::move(composition), std::move(audioMix), algorithm, m_metadata,
-                                         m_url, speed, m_usesHEVC);
+                                         m_url, speed, m_usesHEVC, result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SilenceSpeedup.h"
 #include "Speed.h"
 #include "media/framework/Asset.h"
 #include "media/framework/Geometry.h"
@@ -8,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -32,12 +34,27 @@ public:
     // Builds the retimed edit: video and audio scaled together by the speed's exact fraction,
     // turned over; the edit lasts the duration times den / num, rounded in the duration's timescale.
     QCoro::Task<std::shared_ptr<EditedVideo>> edit(Speed speed, bool preservePitch) const;
+    // The same edit with the pauses of its sound played faster than its speech, as planSilences says;
+    // the edit tells what came of it (EditedVideo::silences).
+    QCoro::Task<std::shared_ptr<EditedVideo>> edit(Speed speed, bool preservePitch,
+                                                   SilenceSpeedup silences) const;
+
+    // The pauses of the source's sound, found in one pass over it on a worker: a few seconds for an
+    // hour. Null for a source without sound. Throws CancelledError soon after `cancel` is set (from any
+    // thread), MediaError when the sound cannot be read.
+    QCoro::Task<std::shared_ptr<const silence::Pauses>>
+    findPauses(std::shared_ptr<const std::atomic<bool>> cancel) const;
+
+    // The highest rate the video's frames come at: its steady rate where the index tells one, else its
+    // average; 0 when unknown.
+    double frameRate() const;
 
 private:
     explicit VideoSource(QUrl url);
     void checkExtension() const;
     void validate(const AssetInfo& info);
-    std::shared_ptr<EditedVideo> makeEdit(Speed speed, bool preservePitch) const;
+    std::shared_ptr<EditedVideo> makeEdit(Speed speed, bool preservePitch,
+                                          const SilenceSpeedup* silences) const;
 
     QUrl m_url;
     Asset m_asset;

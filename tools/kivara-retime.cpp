@@ -14,6 +14,7 @@
 #include "retime/BatchReport.h"
 #include "retime/FailureLine.h"
 #include "retime/RetimeBatch.h"
+#include "retime/SilenceLines.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -35,10 +36,10 @@
 namespace {
 
 const char* const usage =
-    "Usage: kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
-    "                     [--] INPUT OUTPUT\n"
-    "       kivara-retime [--speed S] [--pitch keep|follow] [--replace] [--quiet]\n"
-    "                     [--output-dir DIR] [--] FILE...\n"
+    "Usage: kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
+    "                     [--quiet] [--] INPUT OUTPUT\n"
+    "       kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
+    "                     [--quiet] [--output-dir DIR] [--] FILE...\n"
     "       kivara-retime --help | --version\n"
     "\n"
     "Changes the playback speed of INPUT (an .mp4, .mov or .m4v video) and saves the result as\n"
@@ -54,6 +55,9 @@ const char* const usage =
     "  --speed S          speed factor from 0.25 to 4 (default 1): a number with a point or a\n"
     "                     comma, and an \"x\" or \"\u00D7\" before or after it if you like: \"1.5\",\n"
     "                     \"1.5x\", \"\u00D72\", \"0,75\" (not \"1.5X\" or \"3/2\")\n"
+    "  --silence-speed S  play the pauses between the words faster than the speech: at S, from\n"
+    "                     the --speed to 4, read like --speed; every frame is kept, so a video\n"
+    "                     above 30 frames a second caps it (60 fps: 2)\n"
     "  --pitch keep       keep the audio's original pitch (default)\n"
     "  --pitch follow     let the pitch follow the speed, like a tape played faster\n"
     "  --replace          allow OUTPUT, or a new file of a batch, to exist and replace it (OUTPUT\n"
@@ -66,6 +70,7 @@ const char* const usage =
     "\n"
     "Examples: kivara-retime --speed 2 holiday.mov holiday-2x.mp4\n"
     "          kivara-retime --speed 1.5 lectures/*.mp4 --output-dir lectures-1.5x\n"
+    "          kivara-retime --speed 1.5 --silence-speed 4 talk.mp4 talk-short.mp4\n"
     "Exit status: 0 when every video was saved, 1 when one was refused or failed, 2 for a wrong\n"
     "command line, 130 when cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
 
@@ -102,16 +107,26 @@ void drawProgress(double fraction) {
 // export has begun (an existing file, a missing folder, a full disk).
 enum class Phase { Reading, Saving };
 
-QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, Phase& phase) {
+// `summary` receives what to say of the saved file, when there is more to say than its name.
+QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, Phase& phase,
+                         std::shared_ptr<const std::atomic<bool>> cancel, QString& summary) {
     auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(args.files[0]).absoluteFilePath()));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
-    auto editing = source->edit(args.speed, args.preservePitch);
+    auto editing = editFor(source, args.speed, args.preservePitch, args.silenceSpeed, cancel);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
+    if (cancel->load())
+        throw CancelledError();
+    const QString notice = silenceNotice(args.files[0], *source, *edit);
+    if (!notice.isEmpty() && !args.quiet)
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
     phase = Phase::Saving;
     auto exporting =
         exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(args.files[1]).absoluteFilePath()),
                              args.replace, args.quiet ? std::function<void(double)>() : drawProgress);
     co_await std::move(exporting);
+    // With pauses played faster, the result is worth a line: how long the new file lasts.
+    if (args.silenceSpeed)
+        summary = silenceSummary(*source, *edit);
 }
 
 void endProgressLine(const RetimeArguments& args) {
@@ -121,16 +136,20 @@ void endProgressLine(const RetimeArguments& args) {
 
 int retimeOne(const RetimeArguments& args) {
     VideoExporter exporter;
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
     QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&exporter] {
-        if (interrupted.load())
+    QObject::connect(&watchdog, &QTimer::timeout, [&exporter, cancel] {
+        if (interrupted.load()) {
+            cancel->store(true);
             exporter.cancel();
+        }
     });
     watchdog.start(50);
 
     Phase phase = Phase::Reading;
+    QString summary;
     try {
-        blockingWait(retime(args, exporter, phase));
+        blockingWait(retime(args, exporter, phase, cancel, summary));
     } catch (const CancelledError&) {
         endProgressLine(args);
         std::fputs("Cancelled.\n", stderr);
@@ -142,6 +161,8 @@ int retimeOne(const RetimeArguments& args) {
         return 1;
     }
     endProgressLine(args);
+    if (!summary.isEmpty() && !args.quiet)
+        std::printf("Saved %s (%s)\n", qPrintable(args.files[1]), qPrintable(summary));
     return 0;
 }
 
@@ -191,8 +212,8 @@ int retimeBatch(const RetimeArguments& args) {
     QThreadPool::globalInstance()->setMaxThreadCount(
         std::max(QThreadPool::globalInstance()->maxThreadCount(), jobs + 2));
 
-    RetimeBatch batch(std::move(plan.items),
-                      RetimeBatch::Settings{args.speed, args.preservePitch, args.replace, jobs});
+    RetimeBatch batch(std::move(plan.items), RetimeBatch::Settings{args.speed, args.preservePitch,
+                                                                   args.replace, jobs, args.silenceSpeed});
     const BatchReport::Mode mode = args.quiet                   ? BatchReport::Mode::Quiet
                                    : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Terminal
                                                                 : BatchReport::Mode::Lines;

@@ -44,6 +44,10 @@ a missing value|a.mp4 b.mp4 --speed|--speed needs a value.
 an unknown option|--bogus a.mp4 b.mp4|Unknown option --bogus.
 no file|--speed 2|Name the videos to retime.
 an empty folder name|--output-dir= a.mp4|--output-dir needs a folder.
+a silence speed that is no number|--silence-speed fast a.mp4 b.mp4|--silence-speed fast: Enter a number such as 0.75 or 1.5.
+a silence speed out of range|--silence-speed 8 a.mp4 b.mp4|--silence-speed 8: Enter a speed between 0.25 and 4.
+pauses slower than the speech|--silence-speed 1.5 --speed 2 a.mp4 b.mp4|--silence-speed 1.5: Enter a speed from 2× (the --speed) to 4×.
+pauses slower than the speech in a batch|--speed=2 a.mp4 b.mp4 c.mp4 --silence-speed=×1|--silence-speed ×1: Enter a speed from 2× (the --speed) to 4×.
 CASES
 check "a usage error writes nothing" test -z "$(ls -A "$work/usage")"
 
@@ -54,6 +58,7 @@ cp "$fixtures/plain.mp4" "$work/one/clip.mp4"
 cp "$fixtures/random.mp4" "$work/one/broken.mp4"
 cp "$fixtures/playable.mkv" "$work/one/clip.mkv"
 cp "$fixtures/ai12-1080.mov" "$work/one/undecodable.mov"
+cp "$fixtures/no-audio.mp4" "$work/one/silent-video.mp4"
 printf 'taken' > "$work/one/taken.mp4"
 while IFS='|' read -r name args expected; do
   eval "set -- $args"
@@ -68,11 +73,28 @@ a video of another kind|clip.mkv x.mp4|1:clip.mkv: Choose an MP4, MOV or M4V vid
 a video whose picture cannot be decoded|undecodable.mov x.mov|1:undecodable.mov: Could not prepare this video for editing.
 a new file of another kind|clip.mp4 x.avi|1:x.avi: Save using the .mp4 or .mov extension.
 an existing new file|clip.mp4 taken.mp4|1:taken.mp4: A file already exists at that location. Choose a different name. To replace it, add --replace.
+silences in a video without sound|--speed 2 --silence-speed 4x --quiet silent-video.mp4 quiet.mp4|0:
 a name after -- that looks like an option|-- -h x.mp4|1:-h: Choose an MP4, MOV or M4V video.
 CASES
 check "the saved file is retimed" near "$(duration "$work/one/new.mp4")" 1 0.05
+
+# Pauses played faster: the saved file's line tells what they saved; where they cannot play faster
+# (no sound, or a frame rate that would need frames dropped), a line says so and the plain retime is
+# saved.
+said=$("$tool" --speed 1.5 --silence-speed 4 "$fixtures/talk.mp4" "$work/one/talk.mp4" 2>/dev/null)
+check "silences: the saved line tells the lengths" grep -qE \
+  "^Saved $work/one/talk.mp4 \(1:[0-9]{2} → 0:[0-9]{2}; silences saved 0:[0-9]{2}\)$" <<<"$said"
+said=$("$tool" --speed 2 --silence-speed 4 "$work/one/silent-video.mp4" "$work/one/plain.mp4" 2>&1 >/dev/null)
+check "silences: none without sound" test "$said" = \
+  "$work/one/silent-video.mp4: Silences are found in the sound, and this video has none: saved at 2× throughout."
+said=$("$tool" --speed 2 --silence-speed 4 "$fixtures/fps60.mp4" "$work/one/fps60.mp4" 2>&1 >/dev/null)
+check "silences: capped at 2× at 60 frames a second" test "$said" = \
+  "$fixtures/fps60.mp4: At 60 frames a second, pauses play at 2× at most, so that every frame is kept: no faster than the speech; saved at 2× throughout."
+check "silences: the plain retime is saved when they cannot play faster" \
+  near "$(duration "$work/one/fps60.mp4")" "$(awk -v d="$(duration "$fixtures/fps60.mp4")" 'BEGIN { print d / 2 }')" 0.05
+rm -f "$work/one/talk.mp4" "$work/one/plain.mp4" "$work/one/fps60.mp4"
 check "a refusal writes nothing" test "$(ls -A "$work/one" | tr '\n' ' ')" = \
-  "broken.mp4 clip.mkv clip.mp4 new.mp4 taken.mp4 undecodable.mov "
+  "broken.mp4 clip.mkv clip.mp4 new.mp4 quiet.mp4 silent-video.mp4 taken.mp4 undecodable.mov "
 check "an existing file is kept" test "$(cat "$work/one/taken.mp4")" = taken
 
 # A write that fails half-way (the file-size limit stands in for a full disk) leaves the existing

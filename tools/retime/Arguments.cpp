@@ -10,6 +10,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             out.version = true;
     }
     bool filesOnly = false;
+    QString silenceTyped;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (filesOnly || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
@@ -47,6 +48,16 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
                 problem = QStringLiteral("--speed ") + typed + QStringLiteral(": ") + e.message();
                 return false;
             }
+        } else if (is(QLatin1String("--silence-speed"))) {
+            if (!value(QLatin1String("--silence-speed"), silenceTyped))
+                return false;
+            try {
+                out.silenceSpeed = Speed::parse(silenceTyped);
+            } catch (const StrelError& e) {
+                problem =
+                    QStringLiteral("--silence-speed ") + silenceTyped + QStringLiteral(": ") + e.message();
+                return false;
+            }
         } else if (is(QLatin1String("--pitch"))) {
             QString mode;
             if (!value(QLatin1String("--pitch"), mode))
@@ -71,6 +82,14 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             problem = QStringLiteral("Unknown option ") + arg + QLatin1Char('.');
             return false;
         }
+    }
+    // Pauses never play slower than the speech around them; the check waits for both options, which
+    // may come in either order.
+    if (out.silenceSpeed && out.silenceSpeed->value() < out.speed.value()) {
+        problem = QStringLiteral("--silence-speed ") + silenceTyped +
+                  QStringLiteral(": Enter a speed from ") + out.speed.label() +
+                  QStringLiteral(" (the --speed) to 4×.");
+        return false;
     }
     if (out.files.isEmpty()) {
         problem = QStringLiteral("Name the videos to retime.");

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // kivara-retime's command line. The speed is read by the core's own rules, here, so that one it
 // refuses is a wrong command line like any other.
 struct RetimeArguments {
@@ -14,7 +16,8 @@ struct RetimeArguments {
     bool quiet = false;
     bool help = false;
     bool version = false;
-    QString outputDir; // empty without --output-dir
+    std::optional<Speed> silenceSpeed; // pauses played faster than the speech, at least at `speed`
+    QString outputDir;                 // empty without --output-dir
     QStringList files;
 
     // Two files and no --output-dir are an INPUT and its OUTPUT, as `cp a b` is; any other number of

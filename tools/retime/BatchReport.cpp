@@ -76,16 +76,22 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
             printLine(stdout, QStringLiteral("Saving ") + file->item.input + QStringLiteral(" as ") +
                                   file->item.output);
         break;
+    case Event::Noticed:
+        if (m_mode != Mode::Quiet)
+            printLine(stderr, file->notice);
+        break;
     case Event::Progressed:
         return; // drawn by the ticker
     case Event::Saved:
         if (m_mode != Mode::Quiet) {
             const int done =
                 m_batch.count(RetimeBatch::Stage::Saved) + m_batch.count(RetimeBatch::Stage::Failed);
-            printLine(stdout, QStringLiteral("Saved ") + file->item.output + QStringLiteral(" (") +
-                                  QString::number(done) + QLatin1Char('/') +
-                                  QString::number(m_batch.files().size()) + QStringLiteral(" files, ") +
-                                  percent(m_batch.overallFraction()) + QLatin1Char(')'));
+            printLine(stdout,
+                      QStringLiteral("Saved ") + file->item.output + QStringLiteral(" (") +
+                          QString::number(done) + QLatin1Char('/') + QString::number(m_batch.files().size()) +
+                          QStringLiteral(" files, ") + percent(m_batch.overallFraction()) +
+                          (file->summary.isEmpty() ? QString() : QStringLiteral("; ") + file->summary) +
+                          QLatin1Char(')'));
         }
         break;
     case Event::Failed:

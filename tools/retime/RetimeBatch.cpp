@@ -5,6 +5,7 @@
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
+#include "retime/SilenceLines.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -73,6 +74,7 @@ void RetimeBatch::cancel() {
     if (m_cancelled || m_finished)
         return;
     m_cancelled = true;
+    m_cancelFlag->store(true);
     for (const auto& exporter : m_exporters)
         if (exporter)
             exporter->cancel();
@@ -116,10 +118,14 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
         const std::shared_ptr<VideoSource> source = co_await std::move(loading);
         if (m_cancelled)
             throw CancelledError();
-        auto editing = source->edit(m_settings.speed, m_settings.preservePitch);
+        auto editing = editFor(source, m_settings.speed, m_settings.preservePitch, m_settings.silenceSpeed,
+                               m_cancelFlag);
         const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
         if (m_cancelled)
             throw CancelledError();
+        file.notice = silenceNotice(file.item.input, *source, *edit);
+        if (!file.notice.isEmpty())
+            notify(Event::Noticed, index);
         phase = Phase::Saving;
         auto exporting = exporter->exportVideo(edit, QUrl::fromLocalFile(file.item.outputPath),
                                                m_settings.replace, [this, index](double fraction) {
@@ -127,6 +133,8 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
                                                    notify(Event::Progressed, index);
                                                });
         co_await std::move(exporting);
+        if (m_settings.silenceSpeed)
+            file.summary = silenceSummary(*source, *edit);
         file.stage = Stage::Saved;
     } catch (const CancelledError&) {
         file.stage = Stage::Stopped;

@@ -6,8 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VideoExporter;
@@ -39,6 +41,8 @@ public:
         double fraction = 0; // of its export, while it runs
         QString problem;     // the sentence of a failure
         QString problemName; // the name the failure is about: the input, or the output it concerns
+        QString notice;      // what became of pauses asked to play faster, when not what was asked
+        QString summary;     // the saved file's lengths, when pauses were asked to play faster
     };
 
     struct Settings {
@@ -46,9 +50,10 @@ public:
         bool preservePitch = true;
         bool replace = false;
         int filesAtOnce = 1;
+        std::optional<Speed> silenceSpeed; // pauses played faster than the speech
     };
 
-    enum class Event { Started, Progressed, Saved, Failed, Finished };
+    enum class Event { Started, Noticed, Progressed, Saved, Failed, Finished };
 
     RetimeBatch(std::vector<BatchItem> items, Settings settings);
     ~RetimeBatch();
@@ -85,6 +90,7 @@ private:
     std::vector<File> m_files;
     Settings m_settings;
     std::vector<std::shared_ptr<VideoExporter>> m_exporters; // of the running files
+    std::shared_ptr<std::atomic<bool>> m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
     std::function<void(Event, int)> m_observer;
     int m_nextToStart = 0;
     int m_running = 0;
