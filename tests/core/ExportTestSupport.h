@@ -67,6 +67,19 @@ inline std::vector<std::vector<float>> decodeAudio(const QString& file, int chan
     return planes;
 }
 
+// Per-packet hashes of the first video stream, without timestamps.
+inline QStringList videoPacketHashes(const QString& file) {
+    const QString out =
+        QString::fromUtf8(runTool(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-i", file, "-map", "0:v:0",
+                                                                  "-c", "copy", "-f", "framemd5", "-"}));
+    QStringList hashes;
+    for (const QString& line : out.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            hashes << line.section(',', -1).trimmed();
+    }
+    return hashes;
+}
+
 inline std::shared_ptr<EditedVideo> editOf(const QString& path, double speed, bool preservePitch = true) {
     const auto source = loadSource(path);
     return blockingWait(source->edit(Speed(speed), preservePitch));

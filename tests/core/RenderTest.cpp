@@ -36,19 +36,6 @@ double seconds(const QString& text) {
     return text.toDouble();
 }
 
-// Per-packet hashes of the first video stream, without timestamps.
-QStringList videoPacketHashes(const QString& file) {
-    const QString out =
-        QString::fromUtf8(runTool(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-i", file, "-map", "0:v:0",
-                                                                  "-c", "copy", "-f", "framemd5", "-"}));
-    QStringList hashes;
-    for (const QString& line : out.split('\n')) {
-        if (!line.isEmpty() && !line.startsWith('#'))
-            hashes << line.section(',', -1).trimmed();
-    }
-    return hashes;
-}
-
 // How different two channels sound over [from, to): the energy of their difference against that of
 // their sum, in dB. For a stereo pair this is the side signal against the mid.
 double channelDifference(const std::vector<float>& a, const std::vector<float>& b, std::size_t from,
