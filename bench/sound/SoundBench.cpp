@@ -272,7 +272,7 @@ void segmentsTable(const QString& work) {
             const Planes savedReference = throughEncoder(reference, work, frames);
             const double a = meanDistance(source, savedKivara);
             const double b = meanDistance(source, savedReference);
-            std::printf("| %s, %d s | %g× | %zu | %.2f | %.2f | %+.2f | %.2f |\n", clip.kind, clip.seconds,
+            std::printf("| %s, %d s | %g× | %zu | %.3f | %.3f | %+.3f | %.2f |\n", clip.kind, clip.seconds,
                         speed, segments, a, b, a - b, sound::spectralDistance(savedKivara, savedReference));
             std::fflush(stdout);
         }
