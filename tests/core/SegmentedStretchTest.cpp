@@ -129,7 +129,7 @@ TEST(SegmentedStretch, SeamsAreNotHeard) {
 // first to the sample, the later ones with the same spectrum, frame by frame. A stretcher fed larger
 // blocks than the tool feeds places its output otherwise where its output step is not a whole number
 // of frames (2×), and one that starts off the whole track's analysis frames renders every onset and
-// partial a little otherwise (0.5×, 2×): either way the spectra are 1.3–2.6 dB apart.
+// partial a little otherwise (0.5×, 2×): either way the spectra come 1.3–2.6 dB apart.
 TEST(SegmentedStretch, SegmentsRenderWhatOneStretcherRenders) {
     const struct {
         TimeScale scale;
@@ -161,9 +161,9 @@ TEST(SegmentedStretch, SegmentsRenderWhatOneStretcherRenders) {
             }
             EXPECT_LE(largestDifference, 1e-6f);
 
-            const auto after = [&](const Planes& sound) {
+            const auto after = [&](const Planes& render) {
                 Planes rest;
-                for (const auto& plane : sound)
+                for (const auto& plane : render)
                     rest.emplace_back(plane.begin() + long(first), plane.end());
                 return rest;
             };
