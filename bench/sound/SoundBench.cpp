@@ -1,8 +1,9 @@
 // How the kept-pitch stretch sounds, measured against its source: loudness (EBU R128 through ffmpeg's
 // ebur128) and spectral distance, for Kivara's stretch and the alternatives it was chosen over, on
-// speech and on a band-like mix at every preset; and how well 5.1 channels stay together.
+// speech and on a band-like mix at every preset; how well 5.1 channels stay together; and the stretch
+// in segments against Rubber Band's own tool, both through the export's encoder.
 //
-//   kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround]
+//   kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround|segments]
 #include "SoundMeasures.h"
 #include "media/stretch/SegmentedStretch.h"
 #include "media/stretch/TimeStretch.h"
@@ -52,7 +53,8 @@ void writeWav(const Planes& sound, const QString& path) {
     raw.remove();
 }
 
-Planes stretch(const Planes& input, double speed, int options, double segmentSeconds) {
+Planes stretch(const Planes& input, double speed, int options, double segmentSeconds,
+               std::size_t* segments = nullptr) {
     StretchPlan plan;
     plan.engineOptions = options;
     if (segmentSeconds <= 0)
@@ -68,18 +70,20 @@ Planes stretch(const Planes& input, double speed, int options, double segmentSec
                           out);
     }
     stretcher.finish(out);
+    if (segments)
+        *segments = stretcher.seams().size() + 1;
     return out;
 }
 
 struct Variant {
     const char* name;
     int options;
-    double segmentSeconds; // 0: one stretcher for the whole track
+    double segmentSeconds; // 0: one stretcher for the whole track, else the export's segments
 };
 
 // The sound the project's script makes (speech or band), once per work folder.
 QString makeSound(const QString& work, const QString& kind, int seconds) {
-    const QString wav = work + "/" + kind + ".wav";
+    const QString wav = work + "/" + kind + "-" + QString::number(seconds) + ".wav";
     if (!QFile::exists(wav))
         run(QStringLiteral("bash"), {QStringLiteral(KIVARA_SOURCE_DIR "/scripts/make-sound.sh"), kind,
                                      QString::number(seconds), wav});
@@ -221,13 +225,67 @@ void surroundTable(const QString& work, int seconds) {
     }
 }
 
+// A stretched sound as the saved file holds it: through the export's encoder at its bit rate (ffmpeg's
+// AAC, 128 kbit/s a channel) and decoded again, cut to the length the stretch gave it.
+Planes throughEncoder(const QString& wav, const QString& work, std::size_t frames) {
+    const QString m4a = work + "/encoded.m4a";
+    run(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-y", "-i", wav, "-c:a", "aac", "-b:a", "256k", m4a});
+    Planes decoded = sound::decode(m4a, 2);
+    for (auto& plane : decoded)
+        plane.resize(frames);
+    return decoded;
+}
+
+double meanDistance(const Planes& source, const Planes& stretched) {
+    double sum = 0;
+    for (int fft : {512, 2048, 8192})
+        sum += sound::spectralDistanceToSource(source, stretched, fft);
+    return sum / 3;
+}
+
+// Kivara's stretch in the segments an export on this machine cuts, against one finer stretcher that
+// hears the whole track as Rubber Band's command-line tool feeds it (real-time, channels together).
+void segmentsTable(const QString& work) {
+    std::printf("\n### Segments against one stretcher\n\n");
+    std::printf(
+        "| clip | speed | segments | Kivara | one stretcher | difference | Kivara to one stretcher |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    const struct {
+        const char* kind;
+        int seconds;
+    } clips[] = {{"band", 20}, {"band", 5}, {"speech", 57}};
+    for (const auto& clip : clips) {
+        const QString wav = makeSound(work, QString::fromLatin1(clip.kind), clip.seconds);
+        const Planes source = sound::decode(wav, 2);
+        for (double speed : {0.5, 1.5, 2.0}) {
+            if (clip.seconds == 5 && speed != 2.0)
+                continue;
+            std::size_t segments = 0;
+            const Planes kivara = stretch(source, speed, timestretch::rubberBandOptions(), 10, &segments);
+            const QString reference = work + "/reference.wav";
+            run(QStringLiteral(KIVARA_RUBBERBAND), {"-q", "--fine", "--centre-focus", "--realtime", "--tempo",
+                                                    QString::number(speed), wav, reference});
+            const QString ours = work + "/kivara.wav";
+            writeWav(kivara, ours);
+            const std::size_t frames = kivara.front().size();
+            const Planes savedKivara = throughEncoder(ours, work, frames);
+            const Planes savedReference = throughEncoder(reference, work, frames);
+            const double a = meanDistance(source, savedKivara);
+            const double b = meanDistance(source, savedReference);
+            std::printf("| %s, %d s | %g× | %zu | %.3f | %.3f | %+.3f | %.2f |\n", clip.kind, clip.seconds,
+                        speed, segments, a, b, a - b, sound::spectralDistance(savedKivara, savedReference));
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int seconds = 30;
     QString work;
-    QStringList parts = {"speech", "band", "surround"};
+    QStringList parts = {"speech", "band", "surround", "segments"};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--seconds") && i + 1 < args.size())
@@ -237,9 +295,8 @@ int main(int argc, char** argv) {
         else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
             parts = {args[++i]};
         else {
-            std::fprintf(
-                stderr,
-                "Usage: kivara-bench-sound [--seconds N] [--work DIR] [--only speech|band|surround]\n");
+            std::fprintf(stderr, "Usage: kivara-bench-sound [--seconds N] [--work DIR] [--only "
+                                 "speech|band|surround|segments]\n");
             return 2;
         }
     }
@@ -256,6 +313,8 @@ int main(int argc, char** argv) {
         }
         if (parts.contains(QStringLiteral("surround")))
             surroundTable(work, seconds);
+        if (parts.contains(QStringLiteral("segments")))
+            segmentsTable(work);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kivara-bench-sound: %s\n", e.what());
         return 1;

@@ -1,12 +1,13 @@
-// The stretch in segments side by side: the track keeps its exact length, and nobody can hear where
-// one segment's stretcher hands over to the next. Measured on speech and on a band-like mix, against
-// one stretcher that hears the whole track.
+// The stretch in segments side by side: the track keeps its exact length, each segment renders what
+// one stretcher that hears the whole track renders, and nobody can hear where one segment's stretcher
+// hands over to the next. Measured on speech and on a band-like mix.
 #include "media/stretch/SegmentedStretch.h"
 
 #include "CoreTestSupport.h"
 #include "ExportTestSupport.h"
 #include "SoundMeasures.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -106,10 +107,13 @@ TEST_P(SegmentedStretchSeams, AreNotHeard) {
     for (const std::int64_t seam : seams) {
         const auto s = std::size_t(seam);
         SCOPED_TRACE(testing::Message() << "seam at output frame " << s);
-        // A click is a step larger than any in the 100 ms around the handover.
+        // A click is a step larger than any in the 100 ms around the handover, and than one
+        // stretcher's there give or take 5 %: an onset just after a cut steps as steeply in that
+        // render.
         const float atSeam = sound::largestStep(cut, s - 1, s + crossfade + 1);
-        const float around = std::max(sound::largestStep(cut, s - window, s - 1),
-                                      sound::largestStep(cut, s + crossfade + 1, s + crossfade + window));
+        const float around = std::max({sound::largestStep(cut, s - window, s - 1),
+                                       sound::largestStep(cut, s + crossfade + 1, s + crossfade + window),
+                                       1.05f * sound::largestStep(whole, s - 1, s + crossfade + 1)});
         EXPECT_LE(atSeam, around);
         // The 50 ms around the handover is as loud as in one stretcher's render, give or take
         // the 5 ms by which stretchers place the same sound.
@@ -141,6 +145,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')) + "_x" +
                std::to_string(s.den * 100 / s.num);
     });
+
+// Each segment renders what Rubber Band's own tool renders with one stretcher for the whole track: the
+// first to the sample, the later ones with the same spectrum, frame by frame. A stretcher fed larger
+// blocks than the tool feeds places its output otherwise where its output step is not a whole number
+// of frames (2×), and one that starts off the whole track's analysis frames renders every onset and
+// partial a little otherwise (0.5×, 2×): either way the spectra come 1.3–2.6 dB apart.
+TEST(SegmentedStretch, SegmentsRenderWhatOneStretcherRenders) {
+    const struct {
+        TimeScale scale;
+        const char* tempo;
+    } speeds[] = {{{2, 1}, "0.5"}, {{2, 3}, "1.5"}, {{1, 2}, "2"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file : {"speech.mp4", "band.mp4"}) {
+        const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(file));
+        ASSERT_TRUE(runToolToEnd(QStringLiteral(KIVARA_FFMPEG), {"-v", "error", "-y", "-i", fixture(file),
+                                                                 "-map", "0:a:0", "-c:a", "pcm_f32le", wav}));
+        const Planes source = sound::decode(wav, 2);
+        for (const auto& speed : speeds) {
+            SCOPED_TRACE(testing::Message() << file << " at " << speed.tempo << "×");
+            const QString rendered = dir.filePath(QStringLiteral("%1-%2.wav").arg(file, speed.tempo));
+            ASSERT_TRUE(runToolToEnd(
+                QStringLiteral(KIVARA_RUBBERBAND),
+                {"-q", "--fine", "--centre-focus", "--realtime", "--tempo", speed.tempo, wav, rendered}));
+            const Planes one = sound::decode(rendered, 2);
+            std::vector<std::int64_t> seams;
+            const Planes cut = stretch(source, speed.scale, segmentsOf(2), 0, &seams);
+            ASSERT_GE(seams.size(), 3u);
+            const auto first = std::size_t(seams.front());
+            ASSERT_GT(one.front().size(), first);
+
+            float largestDifference = 0;
+            for (std::size_t c = 0; c < cut.size(); ++c) {
+                for (std::size_t i = 0; i < first; ++i)
+                    largestDifference = std::max(largestDifference, std::abs(cut[c][i] - one[c][i]));
+            }
+            EXPECT_LE(largestDifference, 1e-6f);
+
+            const auto after = [&](const Planes& render) {
+                Planes rest;
+                for (const auto& plane : render)
+                    rest.emplace_back(plane.begin() + long(first), plane.end());
+                return rest;
+            };
+            EXPECT_LT(sound::spectralDistance(after(cut), after(one)), 0.6);
+        }
+    }
+}
 
 TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
     std::mt19937 noise(7);

@@ -18,13 +18,40 @@ namespace {
 
 using RB = RubberBand::RubberBandStretcher;
 
-constexpr int blockFrames = 8192;
+// What each call hands a stretcher. The finer engine settles its output step once per call, for all the
+// steps that call's input makes: the larger the call, the less evenly and the earlier it places its
+// output wherever the output step is not a whole number of frames (2×: 8192-frame calls put the output
+// about 1 ms early against 1024-frame ones). Rubber Band's own tool hands it 1024 frames, so a
+// segment renders what that tool renders.
+constexpr int feedFrames = 1024;
+// A decoded frame: what the input held may exceed its plan by.
+constexpr std::int64_t decodedFrameSlack = 8192;
 
 std::unique_ptr<RB> makeStretcher(int sampleRate, int channels, double ratio, int options) {
     auto stretcher = std::make_unique<RB>(std::size_t(sampleRate), std::size_t(channels),
                                           RB::Options(options), ratio, 1.0);
-    stretcher->setMaxProcessSize(blockFrames);
+    stretcher->setMaxProcessSize(feedFrames);
     return stretcher;
+}
+
+// The input frames between two of a new stretcher's analysis frames, which Rubber Band does not report
+// for the finer engine: once fed the frames it asks for first, it analyses one frame and then asks for
+// one step more. 1 when it answers otherwise.
+int analysisStep(RB& stretcher, int channels) {
+    const std::size_t first = stretcher.getSamplesRequired();
+    const std::vector<float> silence(feedFrames);
+    const std::vector<const float*> in(static_cast<std::size_t>(channels), silence.data());
+    for (std::size_t fed = 0; fed < first; fed += feedFrames)
+        stretcher.process(in.data(), std::min<std::size_t>(feedFrames, first - fed), false);
+    std::vector<std::vector<float>> out(static_cast<std::size_t>(channels));
+    std::vector<float*> outPlanes;
+    for (auto& plane : out) {
+        plane.resize(std::size_t(std::max(stretcher.available(), 0)));
+        outPlanes.push_back(plane.data());
+    }
+    stretcher.retrieve(outPlanes.data(), out.front().size());
+    const std::size_t step = stretcher.getSamplesRequired();
+    return step > 0 && step < first ? int(step) : 1;
 }
 
 } // namespace
@@ -95,7 +122,7 @@ void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRa
             for (std::int64_t offset = 0; offset < frames;) {
                 if (shared.aborted.load() || toKeep == 0)
                     return false;
-                const std::int64_t n = std::min<std::int64_t>(blockFrames, frames - offset);
+                const std::int64_t n = std::min<std::int64_t>(feedFrames, frames - offset);
                 offset += n;
                 stretcher->process(at.data(), std::size_t(n), final && offset == frames);
                 retrieve();
@@ -107,7 +134,7 @@ void SegmentedStretch::runSegment(Shared& shared, Segment& segment, int sampleRa
             return toKeep > 0;
         };
 
-        const std::vector<float> silence(blockFrames);
+        const std::vector<float> silence(feedFrames);
         const std::vector<const float*> silent(std::size_t(channels), silence.data());
         std::vector<const float*> input(static_cast<std::size_t>(channels));
         for (std::size_t c = 0; c < input.size(); ++c)
@@ -145,6 +172,7 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
     const std::unique_ptr<RB> probe = makeStretcher(sampleRate, channels, m_ratio, m_options);
     m_startPad = int(probe->getPreferredStartPad());
     m_startDelay = int(probe->getStartDelay());
+    m_analysisStep = analysisStep(*probe, channels);
 
     const int threads = StretchPool::coreCount();
     // A slowed-down segment's output is longer than its input and is held until its turn comes.
@@ -167,7 +195,8 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, TimeScale scale
     // frame: room for it once spares the doubling of a growing buffer (up to two minutes of it; a
     // plan of longer segments lets it grow).
     const std::int64_t held = m_segmentFrames + m_shortestFrames + m_searchFrames + m_quietFrames +
-                              m_tailFrames + m_primingFrames + m_startPad + blockFrames;
+                              m_tailFrames + m_primingFrames + m_analysisStep + m_startPad +
+                              decodedFrameSlack;
     for (auto& plane : m_input)
         plane.reserve(std::size_t(std::min<std::int64_t>(held, frames(120))));
     // A short track needs no more threads than it has segments.
@@ -200,7 +229,7 @@ void SegmentedStretch::process(const float* const* planes, int frames, Planes& o
         const std::int64_t next = findCut(m_cut + m_segmentFrames);
         launch(m_cut, next, false, out, onOutput);
         m_cut = next;
-        dropInputBefore(std::max<std::int64_t>(0, m_cut - m_primingFrames) - m_startPad);
+        dropInputBefore(primedFrom(m_cut) - m_startPad);
     }
     while (drainHead(out, false)) {
     }
@@ -213,6 +242,16 @@ void SegmentedStretch::finish(Planes& out, const OnOutput& onOutput) {
         launch(m_cut, m_received, true, out, onOutput);
     while (!m_segments.empty())
         drainHead(out, true, onOutput);
+}
+
+// Where the stretcher of the segment that starts at `cut` starts hearing the track, after its pad: the
+// priming's length before the cut, moved back onto the analysis frames of one stretcher that hears the
+// whole track from its start. A stretcher off those frames renders the same audio a little differently:
+// each onset up to a fraction of a step away from where one stretcher puts it (the drum hits of a mix
+// 10–50 frames late at 0.5× and 2×), each steady partial at another phase.
+std::int64_t SegmentedStretch::primedFrom(std::int64_t cut) const {
+    const std::int64_t from = std::max<std::int64_t>(0, cut - m_primingFrames);
+    return from - from % m_analysisStep;
 }
 
 bool SegmentedStretch::readyForCut() const {
@@ -263,8 +302,8 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
     auto segment = std::make_shared<Segment>();
     // The stretcher first hears the priming, led in by its preferred pad: real audio where the track
     // has it, silence before the track's start.
-    const std::int64_t primedFrom = std::max<std::int64_t>(0, cut - m_primingFrames);
-    const std::int64_t feedFrom = primedFrom - m_startPad;
+    const std::int64_t primed = primedFrom(cut);
+    const std::int64_t feedFrom = primed - m_startPad;
     const std::int64_t from = std::max<std::int64_t>(0, feedFrom);
     const std::int64_t to = last ? m_received : std::min(m_received, nextCut + m_tailFrames);
     segment->silenceAhead = from - feedFrom;
@@ -273,7 +312,7 @@ void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last,
         segment->input[c].assign(m_input[c].begin() + (from - m_inputStart),
                                  m_input[c].begin() + (to - m_inputStart));
     segment->start = m_scale.frames(cut);
-    segment->discard = segment->start - m_scale.frames(primedFrom);
+    segment->discard = segment->start - m_scale.frames(primed);
     segment->end = m_scale.frames(nextCut);
     segment->keep = last ? segment->end - segment->start
                          : std::min(segment->end + m_crossfadeFrames, m_scale.frames(to)) - segment->start;

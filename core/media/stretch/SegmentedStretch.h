@@ -72,6 +72,7 @@ private:
 
     static void runSegment(Shared& shared, Segment& segment, int sampleRate, int channels, double ratio,
                            int options);
+    std::int64_t primedFrom(std::int64_t cut) const;
     bool readyForCut() const;
     std::int64_t findCut(std::int64_t nominal) const;
     void launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out, const OnOutput& onOutput);
@@ -94,9 +95,10 @@ private:
     std::int64_t m_tailFrames;
     std::int64_t m_expectedInput;
     std::size_t m_maxInFlight;
-    int m_options;        // Rubber Band's
-    int m_startPad = 0;   // the stretcher's preferred lead-in
-    int m_startDelay = 0; // output frames before the first one that belongs to the input
+    int m_options;          // Rubber Band's
+    int m_startPad = 0;     // the stretcher's preferred lead-in
+    int m_startDelay = 0;   // output frames before the first one that belongs to the input
+    int m_analysisStep = 1; // input frames between the stretcher's analysis frames
 
     Planes m_input; // the track's input from m_inputStart on
     std::int64_t m_inputStart = 0;
