@@ -112,8 +112,7 @@ AudioRetimer::AudioRetimer(int sampleRate, int channels, const FrameMap& map, Ti
     , m_pending(std::size_t(channels)) {
     switch (algorithm) {
     case TimePitchAlgorithm::Spectral:
-        m_stretch = std::make_unique<SegmentedStretch>(sampleRate, channels, map.pieces().front().scale,
-                                                       expectedInputFrames);
+        m_stretch = std::make_unique<SegmentedStretch>(sampleRate, channels, map, expectedInputFrames);
         break;
     case TimePitchAlgorithm::Varispeed:
         m_resampler = std::make_unique<Resampler>(sampleRate, channels, map.pieces());
@@ -144,7 +143,7 @@ void AudioRetimer::produce(const float* const* planes, int frames, bool final, c
         m_resampler->process(planes, frames, final, m_pending);
         return;
     }
-    const auto early = [&] { releaseEarly(ready); };
+    const auto early = [&](Planes&) { releaseEarly(ready); };
     if (frames > 0)
         m_stretch->process(planes, frames, m_pending, early);
     if (final)

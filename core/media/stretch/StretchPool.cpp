@@ -11,7 +11,7 @@ namespace {
 class RunningJobs {
 public:
     static RunningJobs& shared() {
-        static RunningJobs jobs(StretchPool::coreCount());
+        static RunningJobs jobs(usableCores());
         return jobs;
     }
 
@@ -58,10 +58,6 @@ StretchPool::~StretchPool() {
     m_wake.notify_all();
     for (std::thread& t : m_threads)
         t.join();
-}
-
-int StretchPool::coreCount() {
-    return usableCores();
 }
 
 void StretchPool::submit(std::function<void()> job) {

@@ -21,9 +21,6 @@ public:
     StretchPool(const StretchPool&) = delete;
     StretchPool& operator=(const StretchPool&) = delete;
 
-    // How many jobs may run at once in the process: the processor cores it may use.
-    static int coreCount();
-
     // Queues a job; any thread may call it. A job must not throw.
     void submit(std::function<void()> job);
 
