@@ -3,6 +3,9 @@
 # faults: a float WAV at 48 kHz.
 #   make-sound.sh speech SECONDS OUT.wav   a lecture: the dry voice on the left, the same voice in a
 #                                          room on the right, over a faint noise floor
+#   make-sound.sh speech-dual-mono SECONDS OUT.wav
+#                                          the same lecture as one microphone recorded on two
+#                                          channels: both channels alike
 #   make-sound.sh band SECONDS OUT.wav     a band-like mix: sustained chords, a bass line, kick, snare
 #                                          and hats, with a short echo
 # Needs ffmpeg, espeak-ng and sox. The same arguments always make the same sound.
@@ -32,6 +35,10 @@ themselves, we need something smarter."
   ff -i "$work/room.wav" -filter_complex "anoisesrc=c=pink:a=0.004:r=48000:seed=5,asplit[n1][n2];\
 [0:a][n1][n2]amerge=inputs=3,pan=stereo|c0=c0+c2|c1=c1+c3[a]" -map "[a]" -t "$seconds" -c:a pcm_f32le "$out"
   ;;
+speech-dual-mono)
+  bash "$0" speech "$seconds" "$work/stereo.wav"
+  sox -R "$work/stereo.wav" -b 32 -e floating-point "$out" remix 1v0.5,2v0.5 1v0.5,2v0.5
+  ;;
 band)
   beat=0.535714 # at 112 beats a minute
   chord='if(lt(mod(t,8.5714),2.1428),1,if(lt(mod(t,8.5714),4.2857),0.7937,if(lt(mod(t,8.5714),6.4285),0.5946,0.8909)))'
@@ -51,7 +58,7 @@ band)
     -c:a pcm_f32le "$out"
   ;;
 *)
-  echo "make-sound.sh: speech or band, not '$kind'" >&2
+  echo "make-sound.sh: speech, speech-dual-mono or band, not '$kind'" >&2
   exit 2
   ;;
 esac

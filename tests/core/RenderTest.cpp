@@ -423,6 +423,14 @@ TEST_F(RenderTest, ChannelsKeepTheirBalanceInEveryWindow) {
 // arrives so is refused on opening). Re-encoded (4x), it is refused with the library's words, and the
 // process lives on (libswscale used to be handed the unknown pixel format and abort); copied (2x), the
 // result fails the check of the written file instead of being saved undecodable.
+// A talk from one microphone on two channels, which the stretch folds, comes out of the export's own
+// encoder with its channels together: the side at least 55 dB under the middle.
+TEST_F(RenderTest, DualMonoStaysTogetherThroughTheExportsEncoder) {
+    const QString file = render("speech-dual-mono.mp4", 2);
+    const std::vector<std::vector<float>> saved = decodeAudio(file, 2);
+    EXPECT_LT(channelDifference(saved[0], saved[1], 0, saved[0].size()), -55.0);
+}
+
 TEST_F(RenderTest, DamagedCodecDataIsRefusedNotFatal) {
     const struct {
         double speed;

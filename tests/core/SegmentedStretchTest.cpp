@@ -225,6 +225,47 @@ TEST(SegmentedStretch, TheTrackKeepsItsExactLengthWhereverTheCutsFall) {
 
 // A render that fails or is cancelled stops the stretch at once, also while the track's last segments are
 // still being stretched.
+// A microphone recorded on two channels (and set a little apart by an encoder) is stretched once and
+// given to both: the channels come out the same, and the sound is the middle of what stretching both
+// makes. A stereo recording is never folded, nor a segment with a moment of stereo in it.
+TEST(SegmentedStretch, OneSoundOnTwoChannelsIsStretchedOnce) {
+    const Planes dualMono = decodeAudio(fixture("speech-dual-mono.mp4"), 2);
+    StretchPlan unfolded = segmentsOf(2);
+    unfolded.foldDualMono = false;
+    const auto folded = [&](const Planes& input, int* segments = nullptr) {
+        SegmentedStretch stretcher(rate, 2, TimeScale{1, 2}, 0, segmentsOf(2));
+        Planes out;
+        std::vector<const float*> planes{input[0].data(), input[1].data()};
+        stretcher.process(planes.data(), int(input[0].size()), out);
+        stretcher.finish(out);
+        if (segments)
+            *segments = int(stretcher.seams().size()) + 1;
+        return std::pair{out, stretcher.foldedSegments()};
+    };
+    int segments = 0;
+    const auto [once, foldedCount] = folded(dualMono, &segments);
+    EXPECT_EQ(foldedCount, segments);
+    EXPECT_EQ(once[0], once[1]);
+    // It sounds as the stretch of both does: as loud, and as close to the source's spectrum. (Not the
+    // same waveform: the engine's phase choices follow the channels' small differences.)
+    const Planes both = stretch(dualMono, TimeScale{1, 2}, unfolded);
+    ASSERT_EQ(both[0].size(), once[0].size());
+    EXPECT_NEAR(sound::level(once, 0, once[0].size()), sound::level(both, 0, both[0].size()), 0.1);
+    for (const int fftSize : {512, 2048, 8192}) {
+        EXPECT_NEAR(sound::spectralDistanceToSource(dualMono, once, fftSize),
+                    sound::spectralDistanceToSource(dualMono, both, fftSize), 0.05)
+            << fftSize;
+    }
+
+    for (const char* stereo : {"speech.mp4", "band.mp4"})
+        EXPECT_EQ(folded(decodeAudio(fixture(stereo), 2)).second, 0) << stereo;
+    // 100 ms of stereo in the middle of the second segment: it keeps both channels, the others fold.
+    Planes moment = dualMono;
+    for (std::size_t i = 3 * rate; i < 3 * rate + rate / 10; ++i)
+        moment[1][i] = -moment[1][i];
+    EXPECT_EQ(folded(moment).second, segments - 1);
+}
+
 TEST(SegmentedStretch, AbortEndsAWaitAtOnce) {
     Planes input(2, std::vector<float>(std::size_t(30 * rate)));
     for (std::size_t i = 0; i < input[0].size(); ++i)

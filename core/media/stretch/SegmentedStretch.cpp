@@ -13,8 +13,12 @@ namespace {
 
 // A decoded frame: what the input held may exceed its plan by.
 constexpr std::int64_t decodedFrameSlack = 8192;
-// How far under the middle the side of channels that carry one sound stays (60 dB, as energy).
-constexpr double oneSoundSide = 1e-6;
+// How far under the middle the side of channels that carry one sound stays, as energy: 40 dB over a
+// segment, and 20 dB in every 100 ms of it. FFmpeg's AAC encoder leaves a microphone recorded on two
+// channels 46–54 dB apart over a talk at 96–160 kbit/s (70 dB at 256), some 100 ms as little as 23 dB
+// apart; a stereo recording of a talk or a band is 11–13 dB apart, some 100 ms not at all.
+constexpr double oneSoundSide = 1e-4;
+constexpr double oneSoundSideInAWindow = 1e-2;
 // Windows this far under the segment's mean level (30 dB) are judged against that floor: in a pause an
 // encoder's noise is no sound of its own.
 constexpr double quietFloor = 1e-3;
@@ -205,9 +209,9 @@ std::int64_t SegmentedStretch::findCut(std::int64_t nominal) const {
     return best + m_quietFrames / 2;
 }
 
-// Whether the channels of [from, to) carry one sound: in every 100 ms, a side (each channel less their
-// middle) at least 60 dB under the middle, or, where the window is 30 dB under the segment's mean, under
-// that floor. An AAC encoder leaves a microphone recorded on two channels about 72 dB apart.
+// Whether the channels of [from, to) carry one sound: a side (each channel less their middle) 40 dB under
+// the middle over the whole, and 20 dB under it in every 100 ms (where a window is 30 dB under the
+// segment's mean, under that floor), so that no moment of real stereo is folded away.
 bool SegmentedStretch::carriesOneSound(std::int64_t from, std::int64_t to) const {
     std::vector<std::pair<double, double>> windows; // middle and side energy
     double middleTotal = 0;
@@ -230,10 +234,14 @@ bool SegmentedStretch::carriesOneSound(std::int64_t from, std::int64_t to) const
     }
     if (windows.empty())
         return false;
+    double sideTotal = 0;
+    for (const auto& w : windows)
+        sideTotal += w.second;
     const double floor = quietFloor * middleTotal / double(windows.size());
-    return std::all_of(windows.begin(), windows.end(), [&](const std::pair<double, double>& w) {
-        return w.second <= oneSoundSide * std::max(w.first, floor);
-    });
+    return sideTotal <= oneSoundSide * middleTotal &&
+           std::all_of(windows.begin(), windows.end(), [&](const std::pair<double, double>& w) {
+               return w.second <= oneSoundSideInAWindow * std::max(w.first, floor);
+           });
 }
 
 void SegmentedStretch::launch(std::int64_t cut, std::int64_t nextCut, bool last, Planes& out,

@@ -29,9 +29,9 @@ struct StretchPlan {
     // cut between them clicks on continuous music.
     double crossfade = 0.005;
     // A segment whose channels carry one sound (a microphone on two channels: identical, or as an AAC
-    // encoder leaves them, a side at least 60 dB under the middle, in every 100 ms) has its middle
-    // stretched once and given to every channel: the channels stay together, at about half the cost.
-    // The finer engine makes of two identical channels exactly what it makes of one.
+    // encoder leaves them, the side 40 dB under the middle) has its middle stretched once and given to
+    // every channel: the channels stay together, at about half the cost. The finer engine makes of two
+    // identical channels exactly what it makes of one; of channels an encoder set apart, the middle.
     bool foldDualMono = true;
     // Rubber Band's options for the stretchers; 0 takes the shared stretch description, as every export
     // does. Measurements set others to compare.
