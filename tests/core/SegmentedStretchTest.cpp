@@ -5,7 +5,11 @@
 
 #include "CoreTestSupport.h"
 #include "ExportTestSupport.h"
+#include "SilenceSpeedup.h"
 #include "SoundMeasures.h"
+#include "media/framework/Asset.h"
+#include "media/silence/LevelPass.h"
+#include "media/silence/Pauses.h"
 
 #include <algorithm>
 #include <atomic>
@@ -264,6 +268,48 @@ TEST(SegmentedStretch, OneSoundOnTwoChannelsIsStretchedOnce) {
     for (std::size_t i = 3 * rate; i < 3 * rate + rate / 10; ++i)
         moment[1][i] = -moment[1][i];
     EXPECT_EQ(folded(moment).second, segments - 1);
+}
+
+// Where a talk's pauses play at 4× and its speech at 1.5×, the stretch changes speed inside the pauses:
+// every such join, like every other seam, without a click (no step larger than around it) or a dip (the
+// 50 ms around it as loud as those beside it, give or take a decibel).
+TEST(SegmentedStretch, SpansOfOtherSpeedsJoinUnheard) {
+    const QString talk = fixture("talk.mp4");
+    const AssetInfo info = Asset::probe(talk);
+    const std::atomic<bool> cancel{false};
+    const auto pauses = std::make_shared<const silence::Pauses>(silence::findPauses(
+        silence::measureLevels(talk, info.tracksWithMediaType(MediaType::Audio).at(0), cancel)));
+    const SilencePlan plan = planSilences(Speed(1.5), SilenceSpeedup{Speed(4), pauses}, 0);
+    ASSERT_GE(plan.map.spans().size(), 5u);
+    const Planes source = decodeAudio(talk, 2);
+    const FrameMap frames(plan.map, rate, {});
+    SegmentedStretch stretcher(rate, 2, frames, std::int64_t(source[0].size()));
+    Planes out;
+    stretcher.process(std::vector<const float*>{source[0].data(), source[1].data()}.data(),
+                      int(source[0].size()), out);
+    stretcher.finish(out);
+    EXPECT_EQ(std::int64_t(out[0].size()), frames.outputFrames(std::int64_t(source[0].size())));
+
+    const auto crossfade = std::size_t(std::lround(StretchPlan{}.crossfade * rate));
+    std::size_t joins = 0;
+    for (const FrameMap::Piece& piece : frames.pieces()) {
+        const auto s = std::size_t(piece.output);
+        if (s == 0 || s + crossfade + window >= out[0].size())
+            continue;
+        ++joins;
+        SCOPED_TRACE(testing::Message() << "join at output frame " << s);
+        EXPECT_NE(std::find(stretcher.seams().begin(), stretcher.seams().end(), piece.output),
+                  stretcher.seams().end());
+        const float atJoin = sound::largestStep(out, s - 1, s + crossfade + 1);
+        const float around = std::max(sound::largestStep(out, s - window, s - 1),
+                                      sound::largestStep(out, s + crossfade + 1, s + crossfade + window));
+        EXPECT_LE(atJoin, around);
+        const double level = sound::level(out, s - window / 2, s + window / 2);
+        EXPECT_GE(level, std::min(sound::level(out, s - window * 3 / 2, s - window / 2),
+                                  sound::level(out, s + window / 2, s + window * 3 / 2)) -
+                             1.0);
+    }
+    EXPECT_GE(joins, 4u);
 }
 
 TEST(SegmentedStretch, AbortEndsAWaitAtOnce) {
