@@ -1,5 +1,6 @@
-#include "ExportTestSupport.h"
 #include "SilenceSpeedup.h"
+
+#include "ExportTestSupport.h"
 #include "media/framework/Composition.h"
 #include "media/silence/Pauses.h"
 
@@ -27,10 +28,10 @@ std::vector<double> markerTimes() {
 
 // When the white frames of a movie are shown, in seconds.
 std::vector<double> whiteFrames(const QString& file) {
-    const QString out = QString::fromUtf8(runTool(
-        QStringLiteral(KIVARA_FFPROBE), {"-v", "error", "-f", "lavfi", "-i", "movie=" + file + ",signalstats",
-                                         "-show_entries", "frame=pts_time:frame_tags=lavfi.signalstats.YAVG",
-                                         "-of", "csv=p=0"}));
+    const QString out = QString::fromUtf8(
+        runTool(QStringLiteral(KIVARA_FFPROBE),
+                {"-v", "error", "-f", "lavfi", "-i", "movie=" + file + ",signalstats", "-show_entries",
+                 "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"}));
     std::vector<double> times;
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
         if (line.section(',', 1, 1).toDouble() > 200)
@@ -67,7 +68,8 @@ std::vector<double> beeps(const QString& file, double hertz) {
 }
 
 double savedSeconds(const EditedVideo& edit, double source) {
-    const ExactTime t = edit.composition()->timeMap().saved(ExactTime::of(std::llround(source * 1e6), 1000000));
+    const ExactTime t =
+        edit.composition()->timeMap().saved(ExactTime::of(std::llround(source * 1e6), 1000000));
     return double(t.num) / double(t.den);
 }
 
@@ -160,5 +162,6 @@ TEST(SilenceSpeedup, TheFrameRateCapsThePausesAndSoundIsNeeded) {
     EXPECT_EQ(pausesOf(*noSound), nullptr);
     const auto edit = blockingWait(noSound->edit(Speed(2), true, SilenceSpeedup{Speed(4), nullptr}));
     EXPECT_EQ(edit->silences().outcome, SilenceResult::Outcome::NeedsSound);
-    EXPECT_EQ(edit->composition()->duration(), blockingWait(noSound->edit(Speed(2), true))->composition()->duration());
+    EXPECT_EQ(edit->composition()->duration(),
+              blockingWait(noSound->edit(Speed(2), true))->composition()->duration());
 }
