@@ -66,6 +66,8 @@ median() { # numbers, one per line or space-separated, on stdin; fails on none
     if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+duration() { ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
+
 highest_mib() { # KiB figures on stdin
   tr ' ' '\n' | grep . | sort -n | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'
 }
@@ -98,10 +100,17 @@ make_clip() {
   echo "Generating the $(clip_label "$name") clip into $path (once) ..."
   # Written under a temporary name and moved into place, so an interrupted run
   # leaves no half clip behind for the next one.
-  bash "$root/scripts/make-sound.sh" "$(clip_sound "$name")" "$d" "$path.wav" \
-    || { rm -f "$path.wav"; die "making the sound for $path failed"; }
+  if [[ $name == lecture ]]; then
+    # About 110 sentences with pauses of 0.3 to 5 s make ten minutes; the video is cut to the sound.
+    bash "$root/scripts/make-talk.sh" --sentences 110 --tone pink --tone-level -50 "$path.wav" "$path.pauses" \
+      || { rm -f "$path.wav" "$path.pauses"; die "making the talk for $path failed"; }
+    rm -f "$path.pauses"
+  else
+    bash "$root/scripts/make-sound.sh" "$(clip_sound "$name")" "$d" "$path.wav" \
+      || { rm -f "$path.wav"; die "making the sound for $path failed"; }
+  fi
   "${ff[@]}" -f lavfi -i "testsrc2=s=$size:r=$(clip_rate "$name"):d=$d" -i "$path.wav" \
-    -map 0:v -map 1:a -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
+    -map 0:v -map 1:a -shortest -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p \
     -c:a aac -b:a 160k -ar 48000 -movflags +faststart -f mp4 "$path.part" \
     || { rm -f "$path.part" "$path.wav"; die "generating $path failed"; }
   rm -f "$path.wav"

@@ -98,6 +98,20 @@ a folder inside a file|v.mp4 --output-dir file/out|1:kivara-retime: file/out: No
 CASES
 check "nothing is saved where the new files cannot go" test "$(listing "$work/nowhere")" = "file|v.mp4|"
 
+# Pauses played faster in a batch: each saved line tells its lengths, and a file without sound is
+# saved plainly with a line that says why.
+mkdir "$work/talks"
+cp "$fixtures/talk.mp4" "$work/talks/talk.mp4"
+cp "$fixtures/no-audio.mp4" "$work/talks/mute.mp4"
+"$tool" --speed 1.5 --silence-speed 4 "$work/talks"/{talk,mute}.mp4 --output-dir "$work/talks/out" \
+  >"$work/talks.txt" 2>"$work/talks.err"; status=$?
+check "silences in a batch: both saved" test "$status:$(listing "$work/talks/out")" = "0:mute — 1.5×.mp4|talk — 1.5×.mp4|"
+check "silences in a batch: the talk's line tells what they saved" grep -qE \
+  "^Saved $work/talks/out/talk — 1.5×.mp4 \(.*; 1:[0-9]{2} → 0:[0-9]{2}; silences saved 0:[0-9]{2}\)$" "$work/talks.txt"
+check "silences in a batch: a file without sound says so" grep -qx \
+  "$work/talks/mute.mp4: Silences are found in the sound, and this video has none: saved at 1.5× throughout." \
+  "$work/talks.err"
+
 # Ctrl-C with one file saved and two running: the saved one stays whole, the others leave nothing.
 mkdir "$work/stop"
 cp "$fixtures/plain.mp4" "$work/stop/first.mp4"
