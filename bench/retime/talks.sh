@@ -72,7 +72,7 @@ run_recipe() { # name run kivara-retime-arguments...
 
 # The side of a file's stereo sound under its middle, in dB (lower: more together).
 side_under_middle() {
-  "${ff[@]}" -i "$1" -map 0:a:0 -af "pan=stereo|c0=0.5*c0+0.5*c1|c1=0.5*c0-0.5*c1,astats=measure_overall=RMS_level:measure_perchannel=RMS_level" \
+  ffmpeg -nostdin -hide_banner -i "$1" -map 0:a:0 -af "pan=stereo|c0=0.5*c0+0.5*c1|c1=0.5*c0-0.5*c1,astats=measure_overall=RMS_level:measure_perchannel=RMS_level" \
     -f null - 2>&1 | awk '/Channel: 1/ { ch = 1 } /Channel: 2/ { ch = 2 } /RMS level dB/ && ch { rms[ch] = $NF; ch = 0 }
       END { printf "%.1f\n", rms[2] - rms[1] }'
 }
