@@ -145,11 +145,9 @@ TEST_F(VideoExporterTest, ValidationRefusesAShortOrSilentOrPictureLessResult) {
     EXPECT_EQ(failureFor("hvc1.mp4"), message) << "a second too short, and silent";
 }
 
-// A fragmented movie (with B-frames, shown in another order than decoded) whose first fragment claims
-// to start 2^32 ticks before zero: FFmpeg plays it,
-// but no saved movie can hold that gap, and its frames would land on top of the next fragment's. The
-// check before placing refuses whatever makes frames go back in time; the frames that only move
-// forward pass.
+// Fragmented movies (with B-frames, shown in another order than decoded) whose fragments' times
+// contradict each other: FFmpeg plays them, but their frames would go back in time in a saved movie.
+// Whatever causes that, the file is refused with a sentence and nothing is placed.
 TEST_F(VideoExporterTest, FramesThatGoBackInTimeAreRefused) {
     const QString source = out("jump.mp4");
     runTool(QStringLiteral(KIVARA_FFMPEG), {"-v",
@@ -174,22 +172,39 @@ TEST_F(VideoExporterTest, FramesThatGoBackInTimeAreRefused) {
                                             "-movflags",
                                             "frag_keyframe+empty_moov",
                                             source});
-    QByteArray bytes = readFile(source);
-    const qsizetype tfdt = bytes.indexOf("tfdt");
-    ASSERT_GE(tfdt, 0);
-    ASSERT_EQ(bytes[tfdt + 4], char(1)) << "a 64-bit decode time";
-    const std::uint64_t before = std::uint64_t(0) - (std::uint64_t(1) << 32);
-    for (int i = 0; i < 8; ++i)
-        bytes[tfdt + 8 + i] = char(before >> (56 - 8 * i));
-    writeFile(source, bytes);
-    const AssetTrack video = Asset::probe(source).tracksWithMediaType(MediaType::Video).at(0);
-    ASSERT_TRUE(Asset::framesMoveForward(source, video)) << "the source's own frames only move forward";
-
-    writeFile(out("kept.mp4"), "old");
-    const ExportResult result = exportTo(m_exporter, editOf(source, 1), out("kept.mp4"), true);
-    EXPECT_EQ(result.failure, "The exported video did not pass validation. The existing file was preserved.");
-    EXPECT_EQ(readFile(out("kept.mp4")), QByteArray("old"));
-    EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    const QByteArray original = readFile(source);
+    // Where each fragment's tracks say their decoding starts: video, then sound, fragment by fragment.
+    std::vector<qsizetype> decodeTimes;
+    for (qsizetype at = original.indexOf("tfdt"); at >= 0; at = original.indexOf("tfdt", at + 4)) {
+        ASSERT_EQ(original[at + 4], char(1)) << "a 64-bit decode time";
+        decodeTimes.push_back(at + 8);
+    }
+    ASSERT_GE(decodeTimes.size(), 4u);
+    const struct {
+        const char* name;
+        std::size_t field;
+        std::uint64_t value;
+        const char* failure;
+    } cases[] = {
+        // The first fragment 2^32 ticks before zero: no saved movie can hold the gap, and its frames
+        // would land on top of the next fragment's.
+        {"a fragment long before the next", 0, std::uint64_t(0) - (std::uint64_t(1) << 32),
+         "The exported video did not pass validation. The existing file was preserved."},
+        // The second fragment back at zero: its frames would be decoded before the first's.
+        {"a fragment back at the start", 2, 0, "media: Invalid data found when processing input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = original;
+        for (int i = 0; i < 8; ++i)
+            bytes[decodeTimes[c.field] + i] = char(c.value >> (56 - 8 * i));
+        writeFile(source, bytes);
+        writeFile(out("kept.mp4"), "old");
+        const ExportResult result = exportTo(m_exporter, editOf(source, 1), out("kept.mp4"), true);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(readFile(out("kept.mp4")), QByteArray("old"));
+        EXPECT_TRUE(scratchFiles(folder()).isEmpty());
+    }
 }
 
 // File systems without renameat2's RENAME_NOREPLACE or hard links (exFAT, FAT, many FUSE and shared

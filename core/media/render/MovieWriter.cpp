@@ -116,7 +116,11 @@ void MovieWriter::writePacket(AVPacket* packet, double& streamSeconds) {
     const AVRational base = m_output->streams[packet->stream_index]->time_base;
     if (packet->dts != AV_NOPTS_VALUE)
         streamSeconds = std::max(streamSeconds, double(packet->dts) * av_q2d(base));
-    check(av_interleaved_write_frame(m_output.get(), packet));
+    // The muxer refuses a packet whose times go back (or one shown before it is decoded) as an invalid
+    // argument. Every time it is given is a source's time mapped in order, so such times are the
+    // source's own: a damaged file's data, and said so.
+    const int ret = av_interleaved_write_frame(m_output.get(), packet);
+    check(ret == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : ret);
 }
 
 void MovieWriter::finish() {
