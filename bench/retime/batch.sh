@@ -48,20 +48,15 @@ script=batch.sh
 source "$here/common.sh"
 
 while [[ $# -gt 0 ]]; do
+  take_common_option "$@"
+  if [[ $taken -gt 0 ]]; then shift "$taken"; continue; fi
   case "$1" in
-    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; shift 2 ;;
-    --build-dir=*) build_dir=${1#*=}; shift ;;
-    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; shift 2 ;;
-    --cache-dir=*) cache_dir=${1#*=}; shift ;;
-    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
-    --runs=*) runs=${1#*=}; shift ;;
     --files) [[ $# -ge 2 ]] || die "--files needs a number"; files=$2; shift 2 ;;
     --files=*) files=${1#*=}; shift ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
 done
-[[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
 [[ "$files" =~ ^[1-9][0-9]*$ ]] || die "--files must be a positive whole number, not '$files'"
 
 need_tools ffmpeg ffprobe espeak-ng sox

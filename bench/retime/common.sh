@@ -7,6 +7,23 @@ die() { echo "$script: $*" >&2; exit 2; }
 
 ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
 
+# Reads one of the options every retime benchmark takes (--build-dir, --cache-dir, --runs) from the
+# front of "$@" and sets `taken` to the words it used: 0 when the first is none of them.
+take_common_option() {
+  taken=0
+  case "$1" in
+    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; taken=2 ;;
+    --build-dir=*) build_dir=${1#*=}; taken=1 ;;
+    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; taken=2 ;;
+    --cache-dir=*) cache_dir=${1#*=}; taken=1 ;;
+    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; taken=2 ;;
+    --runs=*) runs=${1#*=}; taken=1 ;;
+  esac
+  if [[ $taken -gt 0 && $1 == --runs* ]]; then
+    [[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
+  fi
+}
+
 need_tools() { # tool...
   local tool
   for tool in "$@"; do

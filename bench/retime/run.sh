@@ -75,13 +75,9 @@ script=run.sh
 source "$here/common.sh"
 
 while [[ $# -gt 0 ]]; do
+  take_common_option "$@"
+  if [[ $taken -gt 0 ]]; then shift "$taken"; continue; fi
   case "$1" in
-    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; shift 2 ;;
-    --build-dir=*) build_dir=${1#*=}; shift ;;
-    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; shift 2 ;;
-    --cache-dir=*) cache_dir=${1#*=}; shift ;;
-    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
-    --runs=*) runs=${1#*=}; shift ;;
     --quick) quick=1; shift ;;
     --only) [[ $# -ge 2 ]] || die "--only needs short, long or 4k"; clips=("$2"); shift 2 ;;
     --only=*) clips=("${1#*=}"); shift ;;
@@ -89,7 +85,6 @@ while [[ $# -gt 0 ]]; do
     *) usage >&2; exit 2 ;;
   esac
 done
-[[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
 for c in "${clips[@]}"; do
   [[ "$c" == short || "$c" == long || "$c" == 4k ]] || die "--only takes short, long or 4k, not '$c'"
 done

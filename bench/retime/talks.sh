@@ -37,16 +37,14 @@ script=talks.sh
 source "$here/common.sh"
 
 while [[ $# -gt 0 ]]; do
+  take_common_option "$@"
+  if [[ $taken -gt 0 ]]; then shift "$taken"; continue; fi
   case "$1" in
-    --build-dir) [[ $# -ge 2 ]] || die "--build-dir needs a folder"; build_dir=$2; shift 2 ;;
-    --cache-dir) [[ $# -ge 2 ]] || die "--cache-dir needs a folder"; cache_dir=$2; shift 2 ;;
-    --runs) [[ $# -ge 2 ]] || die "--runs needs a number"; runs=$2; shift 2 ;;
     --only) [[ $# -ge 2 ]] || die "--only needs mono or silences"; only=$2; shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
 done
-[[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive whole number, not '$runs'"
 [[ -z $only || $only == mono || $only == silences ]] || die "--only takes mono or silences, not '$only'"
 need_tools ffmpeg ffprobe espeak-ng sox
 find_retime
