@@ -261,7 +261,12 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
 
 void Player::applyPlaybackSettings(const PlayerItem& item) {
     mpv_handle* h = m_handle.get();
-    m_speeds->setMap(item.composition->timeMap());
+    // Rubber Band reads this much further into the source than the sound it hands on, as measured on
+    // a talk with ticks in its pauses (tests/player/PreviewSilencesTest): its start pad of 2048 frames
+    // and mpv's block of as many, at 48 kHz. A new speed applies from there.
+    constexpr double stretchLookahead = 4096.0 / 48000;
+    m_speeds->setMap(item.composition->timeMap(),
+                     item.audioTimePitchAlgorithm == TimePitchAlgorithm::Spectral ? stretchLookahead : 0);
     if (m_appliedAlgorithm == item.audioTimePitchAlgorithm)
         return; // a new filter chain would interrupt the sound
     switch (item.audioTimePitchAlgorithm) {

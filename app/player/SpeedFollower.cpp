@@ -16,6 +16,7 @@ constexpr auto settleMargin = std::chrono::milliseconds(60);
 // Long enough after playback starts for mpv's output to run at its steady fill.
 constexpr int probeDelayMs = 250;
 constexpr double probeFactor = 1.01;
+constexpr double maxReadingTime = 0.002;
 // No sound device holds more; a larger reading is a misreading.
 constexpr double largestDelay = 2.0;
 
@@ -40,8 +41,9 @@ SpeedFollower::SpeedFollower(std::shared_ptr<mpv_handle> handle, QObject* parent
     connect(&m_probe, &QTimer::timeout, this, &SpeedFollower::measureDelay);
 }
 
-void SpeedFollower::setMap(std::optional<TimeMap> map) {
+void SpeedFollower::setMap(std::optional<TimeMap> map, double lookahead) {
     m_map = std::move(map);
+    m_lookahead = lookahead;
     m_following = false;
     m_timer.stop();
     m_probe.stop();
@@ -55,6 +57,7 @@ void SpeedFollower::standAt(double sourceSeconds) {
     m_timer.stop();
     m_probe.stop();
     m_anchor.reset();
+    // mpv starts stretching here again, with nothing read ahead.
     if (m_map)
         apply(speedOfSpan(m_map->spanAt(exactSeconds(sourceSeconds))));
 }
@@ -99,14 +102,15 @@ void SpeedFollower::reschedule() {
         m_timer.start(20); // mpv has no position yet: its sound is about to start
         return;
     }
-    // What mpv stretches now is heard after the delay: the span it reads is the one the ear reaches
-    // then.
+    // What mpv's output hands on now is heard after the delay, and its stretch reads the lookahead
+    // further into the source: a new speed applies from there on.
     const double reading = *heard + m_delay;
-    const std::size_t span = m_map->spanAt(m_map->source(exactSeconds(reading)));
+    const ExactTime lookahead = exactSeconds(m_lookahead);
+    const std::size_t span = m_map->spanAt(m_map->source(exactSeconds(reading)) + lookahead);
     apply(speedOfSpan(span));
     if (span + 1 >= m_map->spans().size())
         return;
-    const double wait = toSeconds(m_map->savedSpanStart(span + 1)) - reading;
+    const double wait = toSeconds(m_map->saved(m_map->spanStart(span + 1) - lookahead)) - reading;
     m_timer.start(std::max(0, int(std::lround(wait * 1000))));
 }
 
@@ -127,10 +131,12 @@ void SpeedFollower::apply(double speed) {
     double heardAfter = 0;
     if (!measuring || mpv_get_property(m_handle.get(), MpvName::audioPts, MPV_FORMAT_DOUBLE, &heardAfter) < 0)
         return;
-    // The heard position moves on meanwhile at the old speed; what is left is the jump.
+    // The heard position moves on meanwhile at the old speed; what is left is the jump. mpv may take
+    // its time to answer (while it opens its output, say), and over a longer wait the heard position
+    // of an output that reports it in steps cannot be told from the jump: such a reading is left out.
     const double elapsed = std::chrono::duration<double>(m_lastChange - start).count();
     const double delay = -(heardAfter - heardBefore - elapsed * before) / (speed - before);
-    if (std::isfinite(delay))
+    if (elapsed < maxReadingTime && std::isfinite(delay))
         m_delay = std::clamp(delay, 0.0, largestDelay);
 }
 

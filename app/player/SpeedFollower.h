@@ -27,8 +27,9 @@ class SpeedFollower : public QObject {
 public:
     explicit SpeedFollower(std::shared_ptr<mpv_handle> handle, QObject* parent = nullptr);
 
-    // The map of the item now playing; none stops following.
-    void setMap(std::optional<TimeMap> map);
+    // The map of the item now playing; none stops following. `lookahead` is how far, in seconds of
+    // the source, mpv's audio filter reads beyond the sound it hands on.
+    void setMap(std::optional<TimeMap> map, double lookahead = 0);
     const std::optional<TimeMap>& map() const { return m_map; }
     bool isUniform() const { return !m_map || m_map->isUniform(); }
 
@@ -57,6 +58,7 @@ private:
     QTimer m_probe;
     double m_speed = 0; // what mpv was last told
     double m_delay = 0;
+    double m_lookahead = 0;
     bool m_following = false;
     // The heard position, read from mpv while no change of speed was still on its way to the ear, and
     // when it was read; between reads the saved timeline runs at the clock's pace.

@@ -28,6 +28,8 @@ void expectUsable(const EditorHarness& h, const Usable& u) {
     EXPECT_EQ(h.enabled("slider"), u.slider);
     EXPECT_EQ(h.enabled("presets"), u.presets);
     EXPECT_EQ(h.enabled("pitch"), u.pitch);
+    // The silences go with the pitch in every situation: both are about the sound.
+    EXPECT_EQ(h.enabled("silences"), u.pitch);
     EXPECT_EQ(h.enabled("saveButton"), u.save);
     EXPECT_EQ(h.enabled("openButton"), u.open);
     EXPECT_EQ(h.enabled("playButton"), u.play);
@@ -66,6 +68,7 @@ TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
     EXPECT_TRUE(h.hidden("progress"));
     EXPECT_EQ(h.control<StrelPresets>("presets")->selectedSegment(), 2);
     EXPECT_TRUE(h.control<QCheckBox>("pitch")->isChecked());
+    EXPECT_FALSE(h.control<QCheckBox>("silences")->isChecked());
     EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Play Preview");
 
     QTest::mouseClick(h.control<QAbstractButton>("supportButton"), Qt::LeftButton);
@@ -129,6 +132,7 @@ TEST(EditorWindow, AVideoWithoutSoundNeverOffersThePitch) {
     EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  No audio");
     EXPECT_EQ(h.text("status"), "1× speed · No audio");
     EXPECT_FALSE(h.enabled("pitch"));
+    EXPECT_FALSE(h.enabled("silences"));
     h.clickPreset(4);
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.text("status"), "2× speed · No audio");
