@@ -11,8 +11,9 @@
 #include "VideoSource.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorText.h"
-#include "editor/FileReveal.h"
+#include "editor/SilenceFinder.h"
 #include "editor/SpeedSlider.h"
+#include "media/framework/Composition.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,16 +39,6 @@ namespace {
 constexpr auto sliderPause = std::chrono::milliseconds(180);
 constexpr int presetIndexOfOne = 2;
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Awaits a zero-tolerance seek of the player; resumes with whether it finished. The player always
 // completes a seek later from the event loop, also when it is destroyed first.
 struct SeekCompletion {
@@ -65,38 +56,6 @@ struct SeekCompletion {
     bool await_resume() const noexcept { return finished; }
 };
 
-// The same file, however it was named: symbolic links resolved where the files exist.
-bool sameFile(const QUrl& a, const QUrl& b) {
-    auto resolved = [](const QUrl& url) {
-        const QFileInfo info(url.toLocalFile());
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    };
-    return resolved(a) == resolved(b);
-}
-
-const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
-
-// The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
-// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
-// ours, so the status line says it while that dialog is open.
-void showSaveMessage(QFileDialog* dialog, QLabel* status) {
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* line = new QLabel(saveMessage, dialog);
-        line->setObjectName(QStringLiteral("saveMessage"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
-        return;
-    }
-    const QString before = status->text();
-    status->setText(saveMessage);
-    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
-        if (status->text() == saveMessage)
-            status->setText(before);
-    });
-}
-
 QStringList presetLabels() {
     QStringList labels;
     for (double speed : EditorWindow::presetSpeeds())
@@ -111,6 +70,8 @@ struct EditorWindow::RebuildRequest {
     bool debounce = false;
     std::shared_ptr<VideoSource> source;
     Speed speed{1};
+    // The source's pauses, when they are to play faster.
+    std::optional<SilenceSpeedup> silences;
     std::int64_t generation = 0;
     double position = 0; // on the source's timeline, in seconds
     bool resume = false;
@@ -135,6 +96,7 @@ EditorWindow::EditorWindow(std::function<void()> onShowSupport, PlayerOptions pl
     m_slider = c.slider;
     m_durationLabel = c.durationLabel;
     m_pitch = c.pitch;
+    m_silences = c.silences;
     m_saveButton = c.saveButton;
     m_openButton = c.openButton;
     m_supportButton = c.supportButton;
@@ -145,6 +107,8 @@ EditorWindow::EditorWindow(std::function<void()> onShowSupport, PlayerOptions pl
     m_progress = c.progress;
     m_presets = c.presets;
     m_playerView->setPlayer(m_player.get());
+    m_finder = new SilenceFinder(this);
+    connect(m_finder, &SilenceFinder::finished, this, &EditorWindow::silencesFound);
 
     QPointer<EditorWindow> self(this);
     c.dropView->onFiles = [self](const QList<QUrl>& files) {
@@ -169,6 +133,7 @@ void EditorWindow::wireControls() {
     connect(m_slider, &SpeedSlider::speedChanged, this, &EditorWindow::sliderChanged);
     connect(m_presets, &StrelPresets::triggered, this, &EditorWindow::presetChanged);
     connect(m_pitch, &QCheckBox::toggled, this, &EditorWindow::pitchChanged);
+    connect(m_silences, &QCheckBox::toggled, this, &EditorWindow::silencesChanged);
     connect(m_playButton, &QPushButton::clicked, this, &EditorWindow::togglePlayback);
     connect(m_saveButton, &QPushButton::clicked, this, &EditorWindow::save);
     connect(m_revealButton, &QPushButton::clicked, this, &EditorWindow::reveal);
@@ -214,6 +179,7 @@ void EditorWindow::updateControls() {
     m_slider->setEnabled(canEdit);
     m_presets->setEnabled(canEdit);
     m_pitch->setEnabled(canEdit && m_source->hasAudio());
+    m_silences->setEnabled(canEdit && m_source->hasAudio());
     m_saveButton->setEnabled(previewReady);
     m_openButton->setEnabled(!m_isExporting);
     m_playButton->setEnabled(previewReady);
@@ -250,6 +216,7 @@ bool EditorWindow::windowShouldClose() {
         return false;
     }
     m_player->pause();
+    m_finder->cancel();
     if (m_loadTask)
         m_loadTask->cancel();
     if (m_previewTask)
@@ -305,6 +272,7 @@ void EditorWindow::open(const QList<QUrl>& urls) {
     m_player->replaceCurrentItem(std::nullopt);
 
     m_source.reset();
+    m_finder->reset(nullptr);
     m_edit.reset();
     m_outputURL.reset();
     m_window->setWindowFilePath(QString());
@@ -355,6 +323,7 @@ QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, Task
 
 void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source) {
     m_source = std::move(source);
+    m_finder->reset(m_source);
     m_isLoading = false;
     // The file the window shows, for whoever restarts Kivara (an update) to open it again.
     m_window->setWindowFilePath(m_source->url().toLocalFile());
@@ -403,12 +372,13 @@ void EditorWindow::rebuildPreview(bool debounce) {
     const auto& speeds = presetSpeeds();
     const auto preset = std::find(speeds.begin(), speeds.end(), x.value());
     m_presets->setSelectedSegment(preset == speeds.end() ? -1 : int(preset - speeds.begin()));
-    const double d = m_source->duration().seconds();
-    m_durationLabel->setText(durationText(d) + QStringLiteral(" \u2192 ") + durationText(d / x.value()));
+    m_durationLabel->setText(durationLine(x));
 
     const TimePitchAlgorithm requested =
         m_pitch->isChecked() ? TimePitchAlgorithm::Spectral : TimePitchAlgorithm::Varispeed;
-    if (!m_isPreviewPending && m_edit && m_edit->speed() == x && m_edit->algorithm() == requested)
+    const bool silences = silencesRequested();
+    if (!m_isPreviewPending && m_edit && m_edit->speed() == x && m_edit->algorithm() == requested &&
+        (m_edit->silences().outcome != SilenceResult::Outcome::Off) == silences)
         return;
 
     if (m_previewTask)
@@ -416,6 +386,8 @@ void EditorWindow::rebuildPreview(bool debounce) {
     ++m_generation;
     const double t = m_player->currentTime().seconds();
     double p = std::isfinite(t) ? t * m_appliedSpeed.value() : 0;
+    if (m_edit && !m_edit->composition()->timeMap().isUniform() && std::isfinite(t))
+        p = m_edit->composition()->timeMap().source(m_player->currentTime()).seconds();
     if (!(p >= 0))
         p = 0;
     const bool resume = m_player->rate() != 0 || (m_isPreviewPending && m_resumePreviewPlayback);
@@ -431,6 +403,14 @@ void EditorWindow::rebuildPreview(bool debounce) {
     request->position = p;
     request->resume = resume;
     m_previewTask = request->handle;
+    if (silences) {
+        if (!m_finder->isDone()) {
+            // Pending until the pauses are known: their pass asks for this rebuild again when it ends.
+            m_finder->start();
+            return;
+        }
+        request->silences = SilenceSpeedup{Speed(4), m_finder->pauses()};
+    }
     rebuildTask(QPointer<EditorWindow>(this), std::move(request));
 }
 
@@ -449,8 +429,13 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
     std::shared_ptr<EditedVideo> edit;
     std::exception_ptr failure;
     try {
-        auto building = request->source->edit(request->speed, preservePitch);
-        edit = co_await std::move(building);
+        if (request->silences) {
+            auto building = request->source->edit(request->speed, preservePitch, *request->silences);
+            edit = co_await std::move(building);
+        } else {
+            auto building = request->source->edit(request->speed, preservePitch);
+            edit = co_await std::move(building);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -464,8 +449,10 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
         co_return;
     self->installEdit(*request, std::move(edit));
     const double duration = self->m_edit->composition()->duration().seconds();
-    const double target =
-        std::min(std::max(duration - 0.05, 0.0), request->position / request->speed.value());
+    const TimeMap& map = self->m_edit->composition()->timeMap();
+    const double carried = map.isUniform() ? request->position / request->speed.value()
+                                           : map.saved(CMTime::fromSeconds(request->position, 600)).seconds();
+    const double target = std::min(std::max(duration - 0.05, 0.0), carried);
     SeekCompletion seeking{self->m_player.get(), CMTime::fromSeconds(target, 600)};
     co_await seeking;
     if (handle.isCancelled() || !self || self->m_generation != request->generation)
@@ -502,7 +489,15 @@ void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
         m_player->play();
     m_resumePreviewPlayback = false;
     m_isPreviewPending = false;
-    m_status->setText(previewStatusText(request.speed, m_source->hasAudio(), m_pitch->isChecked()));
+    QString status = previewStatusText(request.speed, m_source->hasAudio(), m_pitch->isChecked());
+    const QString silences = silenceStatusText(m_edit->silences(), m_source->frameRate());
+    if (!silences.isEmpty())
+        status += QStringLiteral(" \u00B7 ") + silences;
+    m_status->setText(status);
+    // The line the plan gave may differ by the rounding of the edit's own length.
+    if (m_edit->silences().outcome != SilenceResult::Outcome::Off)
+        m_durationLabel->setText(durationText(m_source->duration().seconds()) + QStringLiteral(" \u2192 ") +
+                                 durationText(m_edit->composition()->duration().seconds()));
     m_outputURL.reset();
     m_revealButton->hide();
     updateControls();
@@ -511,156 +506,4 @@ void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
 void EditorWindow::togglePlayback() {
     m_player->togglePlayback();
     updatePlayButton();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Saving
-
-void EditorWindow::save() {
-    if (m_isExporting || m_isPreviewPending || !m_edit || !m_source || !m_window)
-        return;
-    m_player->pause();
-    const std::shared_ptr<const EditedVideo> edit = m_edit;
-    const QString proposal = proposedFileName(m_source->url(), edit->speed());
-    const bool mov = proposal.endsWith(QLatin1String(".mov"));
-    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
-    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
-
-    auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
-    // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilters({mp4Filter, movFilter});
-    dialog->setDirectory(QFileInfo(m_source->url().toLocalFile()).absolutePath());
-    dialog->selectNameFilter(mov ? movFilter : mp4Filter);
-    dialog->setDefaultSuffix(mov ? QStringLiteral("mov") : QStringLiteral("mp4"));
-    dialog->selectFile(proposal);
-    // Qt's own dialog reports the filter by the name it shows, the desktop's by the whole filter.
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-        const bool movie = filter.startsWith(QLatin1String("QuickTime Movie"));
-        dialog->setDefaultSuffix(movie ? QStringLiteral("mov") : QStringLiteral("mp4"));
-    });
-    QPointer<EditorWindow> self(this);
-    connect(dialog, &QFileDialog::accepted, this, [self, dialog, edit] {
-        const QList<QUrl> chosen = dialog->selectedUrls();
-        if (self && chosen.size() == 1)
-            self->beginExport(edit, chosen.front());
-    });
-    dialog->open();
-    // After opening: only then is it settled whether the desktop's dialog shows.
-    showSaveMessage(dialog, m_status);
-}
-
-void EditorWindow::beginExport(std::shared_ptr<const EditedVideo> edit, QUrl destination) {
-    m_isExporting = true;
-    if (m_previewTask)
-        m_previewTask->cancel();
-    m_exporter = std::make_shared<VideoExporter>();
-    // The export keeps every core busy; the window's own drawing must still get its turn.
-    m_exporter->setBackgroundPriority(true);
-    m_progress->setValue(0);
-    m_progress->show();
-    m_status->setText(QStringLiteral("Preparing export\u2026"));
-    updateControls();
-    emit exportingChanged(true);
-
-    TaskHandle handle;
-    m_exportTask = handle;
-    exportTask(QPointer<EditorWindow>(this), m_exporter, std::move(edit), std::move(destination), handle);
-}
-
-QCoro::Task<> EditorWindow::exportTask(QPointer<EditorWindow> self, std::shared_ptr<VideoExporter> exporter,
-                                       std::shared_ptr<const EditedVideo> edit, QUrl destination,
-                                       TaskHandle handle) {
-    if (!self)
-        co_return;
-    const bool replacing = QFileInfo::exists(destination.toLocalFile());
-    auto progress = [self](double fraction) {
-        if (self)
-            self->showProgress(fraction);
-    };
-    std::exception_ptr failure;
-    try {
-        auto exporting = exporter->exportVideo(edit, destination, replacing, std::move(progress));
-        co_await std::move(exporting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure)
-        self->exportSucceeded(destination, edit->sourceURL());
-    else if (handle.isCancelled() || isCancellation(failure))
-        self->exportFailed(QStringLiteral("Export cancelled. Existing files were preserved."));
-    else
-        self->exportFailed(QStringLiteral("Export failed: ") + failureMessage(failure));
-}
-
-void EditorWindow::showProgress(double fraction) {
-    // A progress bar repaints at once on every new value; held back, it repaints with the status
-    // text in one pass. Each pass composes the whole window with the preview's OpenGL picture,
-    // which costs real time where OpenGL is drawn in software.
-    m_progress->setUpdatesEnabled(false);
-    m_progress->setValue(int(std::clamp(fraction, 0.0, 1.0) * progressSteps));
-    m_progress->setUpdatesEnabled(true);
-    m_status->setText(savingText(fraction));
-}
-
-void EditorWindow::exportSucceeded(const QUrl& destination, const QUrl& sourceURL) {
-    m_outputURL = destination;
-    m_status->setText(QStringLiteral("Saved ") + destination.fileName());
-    m_revealButton->show();
-    m_isExporting = false;
-    m_exporter.reset();
-    m_progress->hide();
-    if (sameFile(destination, sourceURL)) {
-        exportEnded();
-        open({destination});
-        return;
-    }
-    updateControls();
-    exportEnded();
-}
-
-void EditorWindow::exportFailed(const QString& status) {
-    m_status->setText(status);
-    m_isExporting = false;
-    m_exporter.reset();
-    m_progress->hide();
-    updateControls();
-    exportEnded();
-}
-
-void EditorWindow::exportEnded() {
-    emit exportingChanged(false);
-    const std::vector<std::function<void()>> waiters = std::exchange(m_exportWaiters, {});
-    for (const auto& done : waiters)
-        done();
-}
-
-void EditorWindow::cancelExport() {
-    if (m_exporter)
-        m_exporter->cancel();
-    if (m_exportTask)
-        m_exportTask->cancel();
-}
-
-void EditorWindow::abandonExport(std::function<void()> done) {
-    if (!m_isExporting) {
-        if (done)
-            done();
-        return;
-    }
-    if (done)
-        m_exportWaiters.push_back(std::move(done));
-    cancelExport();
-}
-
-void EditorWindow::reveal() {
-    if (m_outputURL)
-        revealFile(*m_outputURL);
 }

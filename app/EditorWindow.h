@@ -4,6 +4,7 @@
 #include "Speed.h"
 #include "editor/TaskHandle.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ class QCheckBox;
 class QLabel;
 class QMainWindow;
 class QProgressBar;
+class SilenceFinder;
 class SpeedSlider;
 class StrelButton;
 class StrelPresets;
@@ -32,8 +35,9 @@ class VideoExporter;
 class VideoSource;
 
 // The controller of Kivara's one window: it opens a video, previews it retimed at the chosen speed
-// and pitch mode, and saves it. Its flags describe five situations (Empty, Loading, Pending, Ready,
-// Exporting); updateControls derives every control's enabled and hidden state from them.
+// and pitch mode, its pauses played faster when the user asks, and saves it. Its flags describe five
+// situations (Empty, Loading, Pending, Ready, Exporting); updateControls derives every control's enabled and
+// hidden state from them.
 //
 // GUI thread only. Loading, preview rebuilds and the export run as coroutines on the GUI thread that
 // hold the controller through a QPointer, leave the thread only while they wait (for the core's
@@ -87,6 +91,7 @@ private:
     void sliderChanged();
     void presetChanged();
     void pitchChanged();
+    void silencesChanged();
     void togglePlayback();
     void reveal();
     void cancelExport();
@@ -110,6 +115,13 @@ private:
     void exportSucceeded(const QUrl& destination, const QUrl& sourceURL);
     void exportFailed(const QString& status);
     void exportEnded();
+    void silencesFound(const QString& failure);
+    // Tells the desktop how a long export ended when the window is not the one the user looks at.
+    void noticeIfAway(const QString& summary, const QString& body, const QUrl& file);
+    // Whether the preview and the save are to play the pauses faster.
+    bool silencesRequested() const;
+    // The duration line for speed `x`: the source's length and the saved one.
+    QString durationLine(Speed x) const;
 
     static QCoro::Task<> loadTask(QPointer<EditorWindow> self, QUrl url, TaskHandle handle);
     static QCoro::Task<> rebuildTask(QPointer<EditorWindow> self,
@@ -128,6 +140,7 @@ private:
     SpeedSlider* m_slider = nullptr;
     QLabel* m_durationLabel = nullptr;
     QCheckBox* m_pitch = nullptr;
+    QCheckBox* m_silences = nullptr;
     StrelButton* m_saveButton = nullptr;
     StrelButton* m_openButton = nullptr;
     StrelButton* m_supportButton = nullptr;
@@ -148,6 +161,10 @@ private:
     std::optional<TaskHandle> m_previewTask;
     std::optional<TaskHandle> m_exportTask;
     std::shared_ptr<VideoExporter> m_exporter;
+    SilenceFinder* m_finder = nullptr;
+    QElapsedTimer m_exportClock;
+    // An export that takes at least this long is told to the desktop when it ends out of sight.
+    std::chrono::milliseconds m_noticeAfter{10000};
     std::int64_t m_generation = 0;
     bool m_isLoading = false;
     bool m_isPreviewPending = false;

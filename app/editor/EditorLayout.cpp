@@ -249,9 +249,20 @@ EditorControls buildEditorWindow(const QStringList& presetLabels) {
     c.pitch->setChecked(true);
     c.pitch->setToolTip(QStringLiteral(
         "Keep voices and music at their original pitch. Turn off to let pitch change with speed."));
+    // Drawn as the pitch checkbox is, beside it: both say how the saved file sounds.
+    c.silences = new QCheckBox(QStringLiteral("Speed up silences"), window);
+    c.silences->setObjectName(QStringLiteral("silences"));
+    c.silences->setChecked(false);
+    c.silences->setAccessibleName(QStringLiteral("Speed up silences"));
+    c.silences->setAccessibleDescription(
+        QStringLiteral("Pauses play at 4 times speed, speech at the chosen speed."));
+    c.silences->setToolTip(QStringLiteral(
+        "Play the pauses between words at 4\u00D7, speech at the chosen speed. Every frame is kept."));
     c.playButton = button(QStringLiteral("Play Preview"), "playButton", "play.fill", false, window);
     auto* pitchRow = row();
     pitchRow->addWidget(c.pitch);
+    pitchRow->addSpacing(16);
+    pitchRow->addWidget(c.silences);
     pitchRow->addStretch(1);
     pitchRow->addWidget(c.playButton);
     root->addLayout(pitchRow);

@@ -58,6 +58,7 @@ struct EditorControls {
     SpeedSlider* slider = nullptr;
     QLabel* durationLabel = nullptr;
     QCheckBox* pitch = nullptr;
+    QCheckBox* silences = nullptr;
     StrelButton* saveButton = nullptr;
     StrelButton* openButton = nullptr;
     StrelButton* supportButton = nullptr;

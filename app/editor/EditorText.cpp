@@ -29,6 +29,23 @@ QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch) {
     return speed.label() + QStringLiteral(" speed \u00B7 ") + audio;
 }
 
+QString silenceStatusText(const SilenceResult& result, double frameRate) {
+    switch (result.outcome) {
+    case SilenceResult::Outcome::Off:
+        return {};
+    case SilenceResult::Outcome::Applied:
+        if (result.saved.seconds() <= 0)
+            return QStringLiteral("No silences found");
+        return QStringLiteral("Silences save ") + durationText(result.saved.seconds());
+    case SilenceResult::Outcome::NeedsSound:
+        return QStringLiteral("Silences need sound");
+    case SilenceResult::Outcome::NothingToGain:
+        return QStringLiteral("At ") + QString::number(std::round(frameRate * 100) / 100) +
+               QStringLiteral(" fps, pauses play no faster than speech");
+    }
+    return {};
+}
+
 QString savingText(double fraction) {
     const double percent = std::isfinite(fraction) ? std::trunc(fraction * 100) : 0;
     return QStringLiteral("Saving\u2026 ") + QString::number(static_cast<int>(percent)) + QLatin1Char('%');

@@ -4,6 +4,7 @@
 // progress. Plain functions, so that they can be checked without a window. The proposed file name is
 // the core's (ProposedName.h), as kivara-retime proposes the same.
 
+#include "SilenceSpeedup.h"
 #include "Speed.h"
 
 #include <QString>
@@ -18,6 +19,11 @@ QString sourceDetailText(double width, double height, bool hasAudio);
 
 // "1.5× speed · Original audio pitch", "… Pitch follows speed" or "… No audio".
 QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch);
+
+// What came of playing the pauses faster, for the end of the status line: "Silences save 0:10.8",
+// "No silences found", or why they play no faster ("At 60 fps, pauses play no faster than speech").
+// `frameRate` is the video's.
+QString silenceStatusText(const SilenceResult& result, double frameRate);
 
 // "Saving… 42%": the fraction as a whole percentage, truncated toward zero.
 QString savingText(double fraction);

@@ -27,6 +27,8 @@ inline constexpr char hardwareDecodingInterop[] = "gpu-hwdec-interop";
 // Properties read, written or observed while playing.
 inline constexpr char pause[] = "pause";
 inline constexpr char timePos[] = "time-pos";
+// Where the sound being heard is, the sound device's delay counted.
+inline constexpr char audioPts[] = "audio-pts";
 inline constexpr char eofReached[] = "eof-reached";
 inline constexpr char speed[] = "speed";
 inline constexpr char audioFilters[] = "af";

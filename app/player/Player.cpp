@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include "MpvNames.h"
+#include "SpeedFollower.h"
 #include "media/stretch/TimeStretch.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ Player::Player(PlayerOptions options, QObject* parent)
     // libmpv parses and prints numbers with the C locale and refuses to start under another one.
     std::setlocale(LC_NUMERIC, "C");
     m_handle = createHandle(options);
+    m_speeds = new SpeedFollower(m_handle, this);
     m_needsVideoOutput = options.videoOutput == MpvName::renderApiOutput;
 
     mpv_handle* h = m_handle.get();
@@ -136,6 +138,7 @@ void Player::handleEvent(const mpv_event& event) {
             const double rate = *static_cast<const int*>(property->data) ? 0 : 1;
             if (rate != m_lastRate) {
                 m_lastRate = rate;
+                followSpeeds();
                 emit rateChanged(rate);
             }
         } else {
@@ -194,6 +197,7 @@ void Player::onPlaybackRestart() {
         return;
     m_positionOverride.reset();
     finishSeek(true);
+    followSpeeds();
     emit positionChanged();
 }
 
@@ -222,6 +226,7 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
     m_replacedAt = std::chrono::steady_clock::now();
 
     if (!m_item) {
+        m_speeds->setMap(std::nullopt);
         if (m_entryId != 0) {
             const char* args[] = {MpvName::stop, nullptr};
             mpv_command(m_handle.get(), args);
@@ -256,8 +261,12 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
 
 void Player::applyPlaybackSettings(const PlayerItem& item) {
     mpv_handle* h = m_handle.get();
-    double speed = item.rate();
-    mpv_set_property(h, MpvName::speed, MPV_FORMAT_DOUBLE, &speed);
+    // Rubber Band reads this much further into the source than the sound it hands on, as measured on
+    // a talk with ticks in its pauses (tests/player/PreviewSilencesTest): its start pad of 2048 frames
+    // and mpv's block of as many, at 48 kHz. A new speed applies from there.
+    constexpr double stretchLookahead = 4096.0 / 48000;
+    m_speeds->setMap(item.composition->timeMap(),
+                     item.audioTimePitchAlgorithm == TimePitchAlgorithm::Spectral ? stretchLookahead : 0);
     if (m_appliedAlgorithm == item.audioTimePitchAlgorithm)
         return; // a new filter chain would interrupt the sound
     switch (item.audioTimePitchAlgorithm) {
@@ -396,12 +405,15 @@ void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool
         // mpv would decode from the last key frame and stall the sound only to show the frame it
         // shows now. A new speed of the same file simply plays on from here instead.
         m_positionOverride.reset();
+        followSpeeds();
         complete(std::move(completion), true);
         emit positionChanged();
         return;
     }
     m_seek = PendingSeek{m_nextSeekId++, target, exact, std::move(completion)};
     m_positionOverride = target;
+    // mpv stretches the sound from the target on at the speed it finds when it gets there.
+    m_speeds->standAt(target);
     // A file still opening takes the seek once it is loaded.
     if (m_fileLoaded)
         sendSeek();
@@ -448,11 +460,31 @@ void Player::setStatus(ItemStatus status, const QString& error) {
 }
 
 double Player::sourceSeconds(const CMTime& itemTime) const {
-    return itemTime.seconds() * m_item->rate();
+    const TimeMap& map = m_item->composition->timeMap();
+    if (map.isUniform() || !itemTime.isNumeric())
+        return itemTime.seconds() * m_item->rate();
+    const ExactTime source = map.source(ExactTime::of(itemTime.value, itemTime.timescale));
+    return double(source.num) / double(source.den);
 }
 
 CMTime Player::itemTime(double sourceSeconds) const {
-    return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
+    const TimeMap& map = m_item->composition->timeMap();
+    if (map.isUniform() || !std::isfinite(sourceSeconds))
+        return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
+    return map.saved(CMTime::fromSeconds(sourceSeconds, reportedTimescale));
+}
+
+void Player::followSpeeds() {
+    if (!m_item)
+        return;
+    if (rate() != 0 && !m_seek)
+        m_speeds->follow();
+    else if (!m_seek)
+        m_speeds->standAt(sourceSeconds(currentTime()));
+}
+
+double Player::outputDelay() const {
+    return m_speeds->outputDelay();
 }
 
 bool Player::canStayAt(double sourceSeconds) const {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class SpeedFollower;
 struct mpv_event;
 struct mpv_handle;
 
@@ -33,8 +34,9 @@ struct PlayerOptions {
 };
 
 // Plays one PlayerItem at a time with libmpv: the item's source file at the edit's speed, its audio
-// stretched as the export stretches it. Every time taken or reported is on the edit's timeline
-// (the source's time divided by the speed).
+// stretched as the export stretches it. Every time taken or reported is on the edit's timeline: the
+// source's time through the edit's time map (divided by the speed when the edit is uniform). Where
+// the map plays pauses faster than speech, the speed follows it span by span (SpeedFollower).
 //
 // GUI thread only. mpv's own threads only post a wake-up to this object; mpv's events are read on
 // the GUI thread and re-emitted as the signals below. Do not delete the player from a slot of its
@@ -88,6 +90,9 @@ public:
 
     // For the view's render context.
     const MpvHandle& handle() const { return m_handle; }
+    // How long mpv's sound takes from its stretch to the ear, as last measured while following a map
+    // whose pauses play faster; 0 before.
+    double outputDelay() const;
     // The view reports whether its render context exists. With mpv's render-API output a file is
     // opened with its picture only while it does, because mpv drops the video of a file opened
     // without one; a file open when the context goes is opened again, at the same place, when a new
@@ -133,6 +138,9 @@ private:
     void setStatus(ItemStatus status, const QString& error);
 
     void reopenAtCurrentPlace();
+    // Keeps mpv's speed on the item's time map: following what is heard while playback runs, at the
+    // current place while it stands.
+    void followSpeeds();
 
     double sourceSeconds(const CMTime& itemTime) const;
     CMTime itemTime(double sourceSeconds) const;
@@ -142,6 +150,7 @@ private:
     bool flag(const char* name) const;
 
     MpvHandle m_handle;
+    SpeedFollower* m_speeds = nullptr;
     bool m_needsVideoOutput = false;
     bool m_videoOutputAttached = false;
     bool m_videoOutputAvailable = false;

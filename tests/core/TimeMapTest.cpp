@@ -88,3 +88,20 @@ TEST(TimeMap, ATracksFramesFollowTheMapToTheFrame) {
     for (std::int64_t n = 0; n < 200000; n += 997)
         EXPECT_LE(other.outputFrames(n), other.outputFrames(n + 1)) << "the saved frames never go back";
 }
+
+// The preview seeks and shows times on the saved timeline: every saved time goes back to the source
+// time that lands there, exactly, across every span.
+TEST(TimeMap, SavedTimesGoBackToTheirSourceTimes) {
+    const TimeMap map = lecture();
+    for (const ExactTime& source : {seconds(0), seconds(1), seconds(2), seconds(3), seconds(1, 48000),
+                                    seconds(143999, 48000), seconds(100), seconds(-1)}) {
+        EXPECT_EQ(map.source(map.saved(source)), source) << double(source.num) / double(source.den);
+    }
+    EXPECT_EQ(map.source(seconds(11, 12)), seconds(2));
+    EXPECT_EQ(map.spanAt(seconds(1)), 1u);
+    EXPECT_EQ(map.spanAt(seconds(3)), 2u);
+    EXPECT_EQ(map.savedSpanStart(2), seconds(7, 6));
+    EXPECT_EQ(map.source(CMTime::make(1167, 1000)), CMTime::make(3001, 1000)); // 3000.5, rounded up
+    EXPECT_EQ(TimeMap(TimeScale{4, 5}).source(CMTime::make(4800, 600)), CMTime::make(6000, 600));
+    EXPECT_FALSE(map.source(CMTime::invalid()).isNumeric());
+}

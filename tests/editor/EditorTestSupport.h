@@ -68,6 +68,9 @@ struct EditorTestAccess {
     static bool isPreviewPending(const EditorWindow& editor) { return editor.m_isPreviewPending; }
     static const std::shared_ptr<EditedVideo>& edit(const EditorWindow& editor) { return editor.m_edit; }
     static const std::shared_ptr<VideoSource>& source(const EditorWindow& editor) { return editor.m_source; }
+    static void setNoticeAfter(EditorWindow& editor, std::chrono::milliseconds after) {
+        editor.m_noticeAfter = after;
+    }
 };
 
 // The editor with its window on screen, the preview's sound going nowhere.

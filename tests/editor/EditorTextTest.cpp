@@ -29,6 +29,15 @@ TEST(EditorText, Lines) {
     EXPECT_EQ(previewStatusText(Speed(2), true, true), "2× speed · Original audio pitch");
     EXPECT_EQ(previewStatusText(Speed(0.5), true, false), "0.5× speed · Pitch follows speed");
     EXPECT_EQ(previewStatusText(Speed(0.5), false, true), "0.5× speed · No audio");
+    SilenceResult silences;
+    EXPECT_EQ(silenceStatusText(silences, 30), "");
+    silences.outcome = SilenceResult::Outcome::Applied;
+    silences.saved = CMTime::make(10800, 1000);
+    EXPECT_EQ(silenceStatusText(silences, 30), "Silences save 0:10.8");
+    silences.saved = CMTime::zero();
+    EXPECT_EQ(silenceStatusText(silences, 30), "No silences found");
+    silences.outcome = SilenceResult::Outcome::NothingToGain;
+    EXPECT_EQ(silenceStatusText(silences, 59.94), "At 59.94 fps, pauses play no faster than speech");
     EXPECT_EQ(savingText(0.426), "Saving… 42%");
     EXPECT_EQ(savingText(0.999), "Saving… 99%");
     EXPECT_EQ(savingText(1), "Saving… 100%");

@@ -2,7 +2,9 @@
 #include "EditorTestSupport.h"
 #include "PlayerView.h"
 #include "StrelStyle.h"
+#include "editor/EditorText.h"
 #include "editor/SpeedSlider.h"
+#include "media/framework/Composition.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -28,6 +30,8 @@ void expectUsable(const EditorHarness& h, const Usable& u) {
     EXPECT_EQ(h.enabled("slider"), u.slider);
     EXPECT_EQ(h.enabled("presets"), u.presets);
     EXPECT_EQ(h.enabled("pitch"), u.pitch);
+    // The silences go with the pitch in every situation: both are about the sound.
+    EXPECT_EQ(h.enabled("silences"), u.pitch);
     EXPECT_EQ(h.enabled("saveButton"), u.save);
     EXPECT_EQ(h.enabled("openButton"), u.open);
     EXPECT_EQ(h.enabled("playButton"), u.play);
@@ -66,6 +70,7 @@ TEST(EditorWindow, StartsEmptyWithOnlyOpenAndSupport) {
     EXPECT_TRUE(h.hidden("progress"));
     EXPECT_EQ(h.control<StrelPresets>("presets")->selectedSegment(), 2);
     EXPECT_TRUE(h.control<QCheckBox>("pitch")->isChecked());
+    EXPECT_FALSE(h.control<QCheckBox>("silences")->isChecked());
     EXPECT_EQ(h.control<StrelButton>("playButton")->text(), "Play Preview");
 
     QTest::mouseClick(h.control<QAbstractButton>("supportButton"), Qt::LeftButton);
@@ -125,10 +130,14 @@ TEST(EditorWindow, RefusedFilesLeaveTheWindowEmptyWithTheReason) {
 
 TEST(EditorWindow, AVideoWithoutSoundNeverOffersThePitch) {
     EditorHarness h;
+    // The silences stay asked for from one video to the next; one without sound has none.
+    h.control<QCheckBox>("silences")->setChecked(true);
     h.openAndWait(fixture("no-audio.mp4"));
+    EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:02.0");
     EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  No audio");
     EXPECT_EQ(h.text("status"), "1× speed · No audio");
     EXPECT_FALSE(h.enabled("pitch"));
+    EXPECT_FALSE(h.enabled("silences"));
     h.clickPreset(4);
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.text("status"), "2× speed · No audio");
@@ -324,6 +333,81 @@ TEST(EditorWindow, PlayAtTheEndStartsOver) {
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(h.player().rate(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.player().currentTime().seconds() < 0.4; }, 2000));
+}
+
+// A talk with pauses: the choice finds them in the background, shows what they save, previews and saves
+// the same map, and keeps them for the video.
+TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "talk-markers.mp4");
+    EditorHarness h;
+    h.openAndWait(source);
+    h.clickPreset(3);
+    ASSERT_TRUE(h.waitUntilReady());
+    const QString uniform = h.text("durationLabel");
+    auto* silences = h.control<QCheckBox>("silences");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(silences);
+    EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Speed up silences");
+    EXPECT_FALSE(accessible->state().checked);
+
+    const auto before = h.generation();
+    QTest::mouseClick(silences, Qt::LeftButton);
+    EXPECT_TRUE(accessible->state().checked);
+    EXPECT_EQ(h.text("durationLabel"), "Finding silences…");
+    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_FALSE(h.enabled("saveButton"));
+    EXPECT_FALSE(h.enabled("playButton"));
+    ASSERT_TRUE(h.waitUntilReady(30000));
+    EXPECT_EQ(h.generation(), before + 2) << "the request, then the same once the pauses were found";
+    const auto edit = EditorTestAccess::edit(*h.editor);
+    ASSERT_EQ(edit->silences().outcome, SilenceResult::Outcome::Applied);
+    EXPECT_FALSE(edit->composition()->timeMap().isUniform());
+    const double savedLength = edit->composition()->duration().seconds();
+    EXPECT_EQ(h.text("durationLabel"), uniform.section(" → ", 0, 0) + " → " + durationText(savedLength));
+    EXPECT_EQ(h.text("status"), "1.5× speed · Original audio pitch · Silences save " +
+                                    durationText(edit->silences().saved.seconds()));
+    EXPECT_EQ(h.player().itemDuration(), edit->composition()->duration());
+    expectUsable(h, readyWithAudio);
+
+    // The transport's times are the saved file's: a seek lands where the map puts it.
+    const TimeMap& map = edit->composition()->timeMap();
+    const CMTime savedTime = CMTime::fromSeconds(savedLength / 2, 600);
+    bool sought = false;
+    h.player().seek(savedTime, [&](bool) { sought = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sought; }, 5000));
+    EXPECT_NEAR(h.player().currentTime().seconds(), savedTime.seconds(), 0.02);
+    EXPECT_NEAR(map.saved(map.source(savedTime)).seconds(), savedTime.seconds(), 0.002);
+
+    // Off: today's line at once. On again: the pauses are kept, the line is the saved length at once.
+    QTest::mouseClick(silences, Qt::LeftButton);
+    EXPECT_EQ(h.text("durationLabel"), uniform);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_EQ(h.text("status"), "1.5× speed · Original audio pitch");
+    QTest::mouseClick(silences, Qt::LeftButton);
+    EXPECT_EQ(h.text("durationLabel"), uniform.section(" → ", 0, 0) + " → " + durationText(savedLength));
+    ASSERT_TRUE(h.waitUntilReady());
+
+    // Saved as previewed, under the name the speed gives.
+    h.editor->save();
+    QFileDialog* dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString saved = dir.filePath("talk-markers — 1.5×.mp4");
+    EXPECT_EQ(dialog->selectedFiles().value(0), saved);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready() && !h.hidden("revealButton"); }, 60000));
+    EXPECT_NEAR(probeValue(saved, "v", "duration").toDouble(), savedLength, 1.0 / 30);
+    EXPECT_NEAR(probeValue(saved, "a", "duration").toDouble(), savedLength, 1.0 / 30);
+
+    // A new video while the pass runs: the pass is dropped, the new video's own pass is the one shown.
+    h.editor->open({QUrl::fromLocalFile(copyOf(dir, "talk-markers.mp4", "again.mp4"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorTestAccess::source(*h.editor) != nullptr; }, 10000));
+    h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
+    ASSERT_TRUE(h.waitUntilReady(30000));
+    EXPECT_TRUE(silences->isChecked());
+    EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
+    EXPECT_EQ(EditorTestAccess::edit(*h.editor)->sourceURL(), QUrl::fromLocalFile(fixture("plain.mp4")));
+    EXPECT_NE(EditorTestAccess::edit(*h.editor)->silences().outcome, SilenceResult::Outcome::Off);
 }
 
 // What a user does most: open, 2×, save as a new file beside the original.

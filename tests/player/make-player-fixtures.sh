@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Generates the player tests' media with ffmpeg's synthetic sources. Usage: make-player-fixtures.sh OUTDIR.
+# Generates the player tests' media with ffmpeg's synthetic sources. Usage: make-player-fixtures.sh
+# OUTDIR SHARED (the shared fixtures, made first).
 # Existing files are kept, so a rerun is quick.
 set -euo pipefail
 out=$1
+shared=$(cd "$2" && pwd)
 mkdir -p "$out"
 cd "$out"
 
@@ -26,3 +28,13 @@ gen halves.mp4 -f lavfi -i "color=c=0xE07020:size=320x120:rate=25:duration=2" \
 
 # Bytes that no demuxer recognises.
 [[ -s garbage.mp4 ]] || head -c 65536 /dev/urandom > garbage.mp4
+
+# The markers talk with a faint 6 kHz tick now and then in the sound, 0.07, 0.11, 0.09 and 0.13 s of the
+# source apart: the ticks in a pause show where the preview's speed changed, and their uneven spacing
+# tells one tick from the next however the speed changed. They stay far enough under the speech for
+# the pauses to be found.
+ticks="lt(mod(t,0.4),0.002)+between(mod(t,0.4),0.07,0.072)+between(mod(t,0.4),0.18,0.182)+between(mod(t,0.4),0.27,0.272)"
+gen talk-ticks.mp4 -i "$shared/talk-markers.mp4" -filter_complex \
+  "aevalsrc='0.02*sin(2*PI*6000*t)*($ticks)|0.02*sin(2*PI*6000*t)*($ticks)':s=48000:d=120[t];\
+[0:a][t]amix=inputs=2:normalize=0:duration=first[a]" \
+  -map 0:v -map "[a]" -c:v copy -c:a aac -b:a 192k -f mp4

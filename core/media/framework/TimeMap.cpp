@@ -20,6 +20,14 @@ WideInt divideRounded(WideInt num, WideInt den) {
     return (num >= 0 ? num + den / 2 : num - den / 2) / den;
 }
 
+// `time` rounded to `timescale`, held at the largest time value when a damaged file claims a time no
+// timeline can reach.
+CMTime inTimescale(const ExactTime& time, std::int32_t timescale) {
+    const WideInt v = time.roundedTo(timescale);
+    constexpr auto largest = WideInt(std::numeric_limits<std::int64_t>::max());
+    return CMTime::make(std::int64_t(std::clamp(v, -largest, largest)), timescale);
+}
+
 } // namespace
 
 ExactTime ExactTime::of(WideInt num, WideInt den) {
@@ -77,20 +85,38 @@ ExactTime TimeMap::spanStart(std::size_t index) const {
     return ExactTime::of(m_spans[index].start, m_rate);
 }
 
-ExactTime TimeMap::saved(const ExactTime& source) const {
+std::size_t TimeMap::spanAt(const ExactTime& source) const {
     // The last span that begins at or before the time; times before zero follow the first span.
     std::size_t i = m_spans.size() - 1;
     while (i > 0 && source < spanStart(i))
         --i;
+    return i;
+}
+
+ExactTime TimeMap::saved(const ExactTime& source) const {
+    const std::size_t i = spanAt(source);
     return m_savedStarts[i] + (source - spanStart(i)) * m_spans[i].scale;
+}
+
+ExactTime TimeMap::source(const ExactTime& saved) const {
+    // Every span lasts some time, so the saved starts rise strictly and one span holds each saved time.
+    std::size_t i = m_spans.size() - 1;
+    while (i > 0 && saved < m_savedStarts[i])
+        --i;
+    const TimeScale inverse{m_spans[i].scale.den, m_spans[i].scale.num};
+    return spanStart(i) + (saved - m_savedStarts[i]) * inverse;
 }
 
 CMTime TimeMap::saved(const CMTime& source) const {
     if (!source.isNumeric())
         return source;
-    const WideInt v = saved(ExactTime::of(source.value, source.timescale)).roundedTo(source.timescale);
-    constexpr auto largest = WideInt(std::numeric_limits<std::int64_t>::max());
-    return CMTime::make(std::int64_t(std::clamp(v, -largest, largest)), source.timescale);
+    return inTimescale(saved(ExactTime::of(source.value, source.timescale)), source.timescale);
+}
+
+CMTime TimeMap::source(const CMTime& saved) const {
+    if (!saved.isNumeric())
+        return saved;
+    return inTimescale(source(ExactTime::of(saved.value, saved.timescale)), saved.timescale);
 }
 
 CMTime TimeScale::scaled(const CMTime& time) const {

@@ -81,6 +81,17 @@ public:
     CMTime saved(const CMTime& source) const;
     // Where a span begins in the source, in seconds.
     ExactTime spanStart(std::size_t index) const;
+    // Where a span begins in the saved movie, in seconds.
+    ExactTime savedSpanStart(std::size_t index) const { return m_savedStarts[index]; }
+
+    // The source time that lands at a saved time: the inverse of `saved`, exactly. Saved times before
+    // zero follow the first span back.
+    ExactTime source(const ExactTime& saved) const;
+    // The same in the saved time's timescale, rounded half away from zero; not numeric when the saved
+    // time is not; held at the largest time value as `saved` is.
+    CMTime source(const CMTime& saved) const;
+    // The span that plays at a source time.
+    std::size_t spanAt(const ExactTime& source) const;
 
 private:
     int m_rate = 1;
