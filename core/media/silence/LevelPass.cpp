@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -232,6 +233,12 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
 
 SoundLevels measureLevels(const QString& path, const AssetTrack& track, const std::atomic<bool>& cancel,
                           int maxParts) {
+    // The parts' decoders and reads ran on threads of the pass's own, whose memory the allocator keeps
+    // in arenas of their own once they are gone; given back now, it does not add to the export's
+    // (an hour's talk, pass and export: 139 MiB at the peak without this, 121 with it, the export alone 107).
+    struct GiveBack {
+        ~GiveBack() { ::malloc_trim(0); }
+    } giveBack;
     try {
         try {
             return measureParts(path, track, cancel, maxParts);
