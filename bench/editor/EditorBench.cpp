@@ -52,7 +52,8 @@ void report(const char* name, const std::vector<double>& ms) {
                 percentile(ms, 0.9), percentile(ms, 1), ms.size());
 }
 
-// The longest gap between the ticks of a 5 ms timer: how long the event loop was busy elsewhere.
+// The longest gap between the ticks of a 5 ms timer: how long the event loop was busy elsewhere, and
+// when in the watch that gap ended.
 class LoopWatch {
 public:
     LoopWatch() {
@@ -60,25 +61,35 @@ public:
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const Clock::time_point now = Clock::now();
-            if (m_last)
-                m_longest = std::max(m_longest, msSince(*m_last, now));
+            if (m_last && msSince(*m_last, now) > m_longest) {
+                m_longest = msSince(*m_last, now);
+                m_longestEnd = msSince(m_start, now);
+            }
             m_last = now;
         });
     }
     void start() {
+        m_start = Clock::now();
         m_last.reset();
         m_longest = 0;
+        m_longestEnd = 0;
         m_timer.start();
     }
-    double stop() {
+    struct Gap {
+        double ms = 0;
+        double endedAt = 0; // ms after start()
+    };
+    Gap stop() {
         m_timer.stop();
-        return m_longest;
+        return {m_longest, m_longestEnd};
     }
 
 private:
     QTimer m_timer;
+    Clock::time_point m_start;
     std::optional<Clock::time_point> m_last;
     double m_longest = 0;
+    double m_longestEnd = 0;
 };
 
 class Bench {
@@ -171,7 +182,7 @@ public:
 
     // Saves through the window's own dialog; the time from the dialog's answer to the file in
     // place, and the longest the event loop was blocked while the export ran.
-    std::pair<double, double> save(const QString& destination) {
+    std::pair<double, LoopWatch::Gap> save(const QString& destination) {
         LoopWatch watch;
         m_editor.save();
         QFileDialog* dialog = nullptr;
@@ -295,12 +306,13 @@ int main(int argc, char** argv) {
     bench.clickPreset(4, false);
     std::vector<double> window;
     std::vector<double> terminal;
-    double longestBlock = 0;
+    LoopWatch::Gap longestBlock;
     for (int run = 0; run < 5; ++run) {
         const QString out = dir.filePath(QStringLiteral("window-%1.mp4").arg(run));
         const auto [ms, blocked] = bench.save(out);
         window.push_back(ms);
-        longestBlock = std::max(longestBlock, blocked);
+        if (blocked.ms > longestBlock.ms)
+            longestBlock = blocked;
         QFile::remove(out);
 
         const QString cli = dir.filePath(QStringLiteral("terminal-%1.mp4").arg(run));
@@ -320,6 +332,8 @@ int main(int argc, char** argv) {
     report("kivara-retime", terminal);
     std::printf("  window / kivara-retime (medians): %.3f\n",
                 percentile(window, 0.5) / percentile(terminal, 0.5));
-    std::printf("  longest event-loop block during the window's saves: %.1f ms\n", longestBlock);
+    std::printf("  longest event-loop block during the window's saves: %.1f ms (ending %.0f ms after the "
+                "dialog's answer)\n",
+                longestBlock.ms, longestBlock.endedAt);
     return 0;
 }
