@@ -1,10 +1,9 @@
 #include "SilenceSpeedup.h"
 
 #include "ExportTestSupport.h"
+#include "TalkMarkers.h"
 #include "media/framework/Composition.h"
 #include "media/silence/Pauses.h"
-
-#include <QFile>
 
 #include <atomic>
 #include <cmath>
@@ -14,17 +13,6 @@
 namespace {
 
 constexpr double frame = 1.0 / 30; // the markers talk's frame
-
-std::vector<double> markerTimes() {
-    QFile file(fixture("talk-markers.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    std::vector<double> times;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            times.push_back(line.toDouble());
-    }
-    return times;
-}
 
 // When the white frames of a movie are shown, in seconds.
 std::vector<double> whiteFrames(const QString& file) {
@@ -85,7 +73,7 @@ std::shared_ptr<const silence::Pauses> pausesOf(const VideoSource& source) {
 TEST(SilenceSpeedup, PausesPlayFasterAndEverythingStaysInSync) {
     const auto source = loadSource(fixture("talk-markers.mp4"));
     const auto pauses = pausesOf(*source);
-    const std::vector<double> markers = markerTimes();
+    const std::vector<double> markers = readMarkerTimes(fixture("talk-markers.txt"));
     ASSERT_EQ(whiteFrames(fixture("talk-markers.mp4")).size(), markers.size());
     const std::vector<double> sourceBeeps = beeps(fixture("talk-markers.mp4"), 3000);
     ASSERT_EQ(sourceBeeps.size(), markers.size());

@@ -3,10 +3,10 @@
 // each pause the ticks show where the preview changed speed, played in real time into a file.
 #include "PlayerTestSupport.h"
 #include "SoundMeasures.h"
+#include "TalkMarkers.h"
 #include "VideoExporter.h"
 #include "media/framework/Composition.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -85,17 +85,6 @@ std::vector<double> beepOnsets(const std::vector<float>& sound) {
     return onsets;
 }
 
-std::vector<double> markerTimes() {
-    QFile file(QStringLiteral(KIVARA_FIXTURES_DIR "/talk-markers.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    std::vector<double> times;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            times.push_back(line.toDouble());
-    }
-    return times;
-}
-
 // How far from `expected` the nearest of `found` is, when one is within 0.15 s.
 std::optional<double> offsetOf(double expected, const std::vector<double>& found) {
     const auto nearest = std::min_element(found.begin(), found.end(), [&](double a, double b) {
@@ -159,7 +148,8 @@ TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
     // Played as a user hears it, in real time, over the talk's two long pauses, from the marker of
     // the speech before them: mpv fills its output at one speed before it starts, so playback starts
     // in the middle of speech.
-    const std::vector<double> markers = markerTimes();
+    const std::vector<double> markers =
+        readMarkerTimes(QStringLiteral(KIVARA_FIXTURES_DIR "/talk-markers.txt"));
     ASSERT_EQ(markers.size(), 8u);
     const double firstMarker = markers[3];
     const double from = seconds(map.saved(ExactTime::of(std::llround(firstMarker * 1e6), 1'000'000))) - 0.4;
