@@ -1,6 +1,7 @@
 #include "SilenceSpeedup.h"
 
 #include "ExportTestSupport.h"
+#include "SoundMeasures.h"
 #include "TalkMarkers.h"
 #include "media/framework/Composition.h"
 #include "media/silence/Pauses.h"
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 
 namespace {
 
@@ -31,28 +31,7 @@ std::vector<double> whiteFrames(const QString& file) {
 // Where the beeps of a movie's sound begin, in seconds: 5 ms windows whose tone at `hertz` stands out,
 // after at least 100 ms without it.
 std::vector<double> beeps(const QString& file, double hertz) {
-    const std::vector<float> sound = decodeAudio(file, 2).front();
-    constexpr std::size_t window = 240;
-    std::vector<double> onsets;
-    std::size_t quiet = 0;
-    for (std::size_t at = 0; at + window <= sound.size(); at += window) {
-        double re = 0;
-        double im = 0;
-        for (std::size_t i = 0; i < window; ++i) {
-            const double phase = 2 * std::numbers::pi * hertz * double(at + i) / 48000;
-            re += sound[at + i] * std::cos(phase);
-            im += sound[at + i] * std::sin(phase);
-        }
-        const double amplitude = 2 * std::hypot(re, im) / window;
-        if (amplitude > 0.08) {
-            if (quiet >= 20)
-                onsets.push_back(double(at) / 48000);
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return onsets;
+    return sound::toneOnsets(decodeAudio(file, 2).front(), 48000, hertz, 240, 0.08, 20);
 }
 
 double savedSeconds(const EditedVideo& edit, double source) {

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <numbers>
 #include <optional>
 
 namespace {
@@ -38,51 +37,13 @@ std::vector<double> ticksBetween(double from, double to) {
 // Where ticks begin in a sound, in seconds: 1 ms windows whose 6 kHz tone stands out after at least
 // 6 ms without it.
 std::vector<double> tickOnsets(const std::vector<float>& sound) {
-    constexpr std::size_t window = rate / 1000;
-    std::vector<double> onsets;
-    int quiet = 0;
-    for (std::size_t at = 0; at + window <= sound.size(); at += window) {
-        double re = 0;
-        double im = 0;
-        for (std::size_t i = 0; i < window; ++i) {
-            const double phase = 2 * std::numbers::pi * 6000 * double(i) / rate;
-            re += sound[at + i] * std::cos(phase);
-            im += sound[at + i] * std::sin(phase);
-        }
-        if (2 * std::hypot(re, im) / window > 0.0025) {
-            if (quiet >= 6)
-                onsets.push_back(double(at) / rate);
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return onsets;
+    return sound::toneOnsets(sound, rate, 6000, rate / 1000, 0.0025, 6);
 }
 
 // Where the fixture's 3 kHz beeps begin, in seconds: 5 ms windows whose tone stands out after at
 // least 100 ms without it. There is one in the middle of every spoken part.
 std::vector<double> beepOnsets(const std::vector<float>& sound) {
-    constexpr std::size_t window = 240;
-    std::vector<double> onsets;
-    std::size_t quiet = 0;
-    for (std::size_t at = 0; at + window <= sound.size(); at += window) {
-        double re = 0;
-        double im = 0;
-        for (std::size_t i = 0; i < window; ++i) {
-            const double phase = 2 * std::numbers::pi * 3000 * double(at + i) / rate;
-            re += sound[at + i] * std::cos(phase);
-            im += sound[at + i] * std::sin(phase);
-        }
-        if (2 * std::hypot(re, im) / window > 0.08) {
-            if (quiet >= 20)
-                onsets.push_back(double(at) / rate);
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return onsets;
+    return sound::toneOnsets(sound, rate, 3000, 240, 0.08, 20);
 }
 
 // How far from `expected` the nearest of `found` is, when one is within 0.15 s.

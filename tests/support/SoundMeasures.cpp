@@ -236,4 +236,27 @@ long lagOf(const Planes& a, const Planes& b, long maxLag) {
     return best;
 }
 
+std::vector<double> toneOnsets(const std::vector<float>& sound, int rate, double hertz, std::size_t window,
+                               double threshold, int quietWindows) {
+    std::vector<double> onsets;
+    int quiet = 0;
+    for (std::size_t at = 0; at + window <= sound.size(); at += window) {
+        double re = 0;
+        double im = 0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const double phase = 2 * std::numbers::pi * hertz * double(at + i) / rate;
+            re += sound[at + i] * std::cos(phase);
+            im += sound[at + i] * std::sin(phase);
+        }
+        if (2 * std::hypot(re, im) / double(window) > threshold) {
+            if (quiet >= quietWindows)
+                onsets.push_back(double(at) / rate);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return onsets;
+}
+
 } // namespace sound

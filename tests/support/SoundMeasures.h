@@ -42,4 +42,9 @@ double spectralDistanceToSource(const Planes& source, const Planes& stretched, i
 // within `maxLag` frames.
 long lagOf(const Planes& a, const Planes& b, long maxLag);
 
+// Where a tone at `hertz` begins in a sound at `rate`, in seconds: windows of `window` frames in which
+// its amplitude exceeds `threshold`, after at least `quietWindows` windows without it.
+std::vector<double> toneOnsets(const std::vector<float>& sound, int rate, double hertz, std::size_t window,
+                               double threshold, int quietWindows);
+
 } // namespace sound
