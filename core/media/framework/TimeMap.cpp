@@ -86,11 +86,13 @@ ExactTime TimeMap::spanStart(std::size_t index) const {
 }
 
 std::size_t TimeMap::spanAt(const ExactTime& source) const {
-    // The last span that begins at or before the time; times before zero follow the first span.
-    std::size_t i = m_spans.size() - 1;
-    while (i > 0 && source < spanStart(i))
-        --i;
-    return i;
+    // The last span that begins at or before the time; times before zero follow the first span. Called
+    // for every packet of an export: a search, and no fraction made for the comparison.
+    const auto after = std::upper_bound(m_spans.begin() + 1, m_spans.end(), source,
+                                        [this](const ExactTime& t, const Span& span) {
+                                            return t.num * m_rate < WideInt(span.start) * t.den;
+                                        });
+    return std::size_t(after - m_spans.begin()) - 1;
 }
 
 ExactTime TimeMap::saved(const ExactTime& source) const {
@@ -100,9 +102,8 @@ ExactTime TimeMap::saved(const ExactTime& source) const {
 
 ExactTime TimeMap::source(const ExactTime& saved) const {
     // Every span lasts some time, so the saved starts rise strictly and one span holds each saved time.
-    std::size_t i = m_spans.size() - 1;
-    while (i > 0 && saved < m_savedStarts[i])
-        --i;
+    const auto after = std::upper_bound(m_savedStarts.begin() + 1, m_savedStarts.end(), saved);
+    const auto i = std::size_t(after - m_savedStarts.begin()) - 1;
     const TimeScale inverse{m_spans[i].scale.den, m_spans[i].scale.num};
     return spanStart(i) + (saved - m_savedStarts[i]) * inverse;
 }
