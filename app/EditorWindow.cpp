@@ -496,8 +496,8 @@ void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
     m_status->setText(status);
     // The line the plan gave may differ by the rounding of the edit's own length.
     if (m_edit->silences().outcome != SilenceResult::Outcome::Off)
-        m_durationLabel->setText(durationText(m_source->duration().seconds()) + QStringLiteral(" \u2192 ") +
-                                 durationText(m_edit->composition()->duration().seconds()));
+        m_durationLabel->setText(
+            durationChangeText(m_source->duration().seconds(), m_edit->composition()->duration().seconds()));
     m_outputURL.reset();
     m_revealButton->hide();
     updateControls();

@@ -20,14 +20,13 @@ bool EditorWindow::silencesRequested() const {
 QString EditorWindow::durationLine(Speed x) const {
     const double d = m_source->duration().seconds();
     if (!silencesRequested())
-        return durationText(d) + QStringLiteral(" \u2192 ") + durationText(d / x.value());
+        return durationChangeText(d, d / x.value());
     if (!m_finder->isDone())
         return QStringLiteral("Finding silences\u2026");
     // What the edit will last, from the same plan the edit is made from.
     const SilencePlan plan =
         planSilences(x, SilenceSpeedup{Speed(4), m_finder->pauses()}, m_source->frameRate());
-    return durationText(d) + QStringLiteral(" \u2192 ") +
-           durationText(plan.map.saved(m_source->duration()).seconds());
+    return durationChangeText(d, plan.map.saved(m_source->duration()).seconds());
 }
 
 void EditorWindow::silencesFound(const QString& failure) {
@@ -37,8 +36,7 @@ void EditorWindow::silencesFound(const QString& failure) {
         // Pending, as after a failed rebuild: the next change of a control tries again.
         m_status->setText(failure);
         const double d = m_source->duration().seconds();
-        m_durationLabel->setText(durationText(d) + QStringLiteral(" \u2192 ") +
-                                 durationText(d / m_selectedSpeed.value()));
+        m_durationLabel->setText(durationChangeText(d, d / m_selectedSpeed.value()));
         return;
     }
     rebuildPreview(false);

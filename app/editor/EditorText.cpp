@@ -16,6 +16,10 @@ QString durationText(double seconds) {
                              int(total % 60));
 }
 
+QString durationChangeText(double source, double edited) {
+    return durationText(source) + QStringLiteral(" \u2192 ") + durationText(edited);
+}
+
 QString sourceDetailText(double width, double height, bool hasAudio) {
     auto whole = [](double value) { return QString::number(static_cast<std::int64_t>(std::trunc(value))); };
     return whole(width) + QStringLiteral(" \u00D7 ") + whole(height) + QStringLiteral("  \u00B7  ") +

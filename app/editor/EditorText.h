@@ -13,6 +13,8 @@
 // "1:15.3" under an hour (minutes, seconds, tenths), "1:00:00" from an hour on. Negative and
 // not-a-number inputs read as 0.
 QString durationText(double seconds);
+// The duration label's "1:53.7 → 1:15.8": the source's duration, then the edit's.
+QString durationChangeText(double source, double edited);
 
 // "1920 × 1080  ·  Video + audio", or "… No audio"; the sizes truncated to whole numbers.
 QString sourceDetailText(double width, double height, bool hasAudio);
