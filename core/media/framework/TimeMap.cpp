@@ -7,14 +7,6 @@
 
 namespace {
 
-WideInt gcd(WideInt a, WideInt b) {
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b != 0)
-        a = std::exchange(b, a % b);
-    return a;
-}
-
 // num/den rounded half away from zero, den > 0.
 WideInt divideRounded(WideInt num, WideInt den) {
     return (num >= 0 ? num + den / 2 : num - den / 2) / den;
@@ -30,6 +22,14 @@ CMTime inTimescale(const ExactTime& time, std::int32_t timescale) {
 
 } // namespace
 
+WideInt wideGcd(WideInt a, WideInt b) {
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return a;
+}
+
 ExactTime ExactTime::of(WideInt num, WideInt den) {
     if (den == 0)
         throw std::invalid_argument("a time over zero");
@@ -37,7 +37,7 @@ ExactTime ExactTime::of(WideInt num, WideInt den) {
         num = -num;
         den = -den;
     }
-    const WideInt g = gcd(num, den);
+    const WideInt g = wideGcd(num, den);
     return g > 1 ? ExactTime{num / g, den / g} : ExactTime{num, den};
 }
 
@@ -46,7 +46,7 @@ WideInt ExactTime::roundedTo(WideInt unit) const {
 }
 
 ExactTime operator+(const ExactTime& a, const ExactTime& b) {
-    const WideInt g = gcd(a.den, b.den);
+    const WideInt g = wideGcd(a.den, b.den);
     return ExactTime::of(a.num * (b.den / g) + b.num * (a.den / g), a.den / g * b.den);
 }
 

@@ -29,6 +29,9 @@ struct TimeScale {
     }
 };
 
+// The greatest common divisor of |a| and |b| (0 when both are 0).
+WideInt wideGcd(WideInt a, WideInt b);
+
 // An exact time in seconds: a fraction in lowest terms with a positive denominator. Times of a movie,
 // their sums and their products with a TimeScale fit its 128 bits many times over.
 struct ExactTime {

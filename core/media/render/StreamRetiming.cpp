@@ -3,18 +3,11 @@
 #include "media/framework/MediaError.h"
 
 #include <limits>
-#include <utility>
 
 namespace {
 
-WideInt gcd(WideInt a, WideInt b) {
-    while (b != 0)
-        a = std::exchange(b, a % b);
-    return a < 0 ? -a : a;
-}
-
 WideInt lcm(WideInt a, WideInt b) {
-    return a / gcd(a, b) * b;
+    return a / wideGcd(a, b) * b;
 }
 
 constexpr WideInt int32Max = std::numeric_limits<int>::max();
