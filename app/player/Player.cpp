@@ -463,8 +463,7 @@ double Player::sourceSeconds(const CMTime& itemTime) const {
     const TimeMap& map = m_item->composition->timeMap();
     if (map.isUniform() || !itemTime.isNumeric())
         return itemTime.seconds() * m_item->rate();
-    const ExactTime source = map.source(ExactTime::of(itemTime.value, itemTime.timescale));
-    return double(source.num) / double(source.den);
+    return map.source(ExactTime::of(itemTime.value, itemTime.timescale)).seconds();
 }
 
 CMTime Player::itemTime(double sourceSeconds) const {

@@ -20,14 +20,6 @@ constexpr double maxReadingTime = 0.002;
 // No sound device holds more; a larger reading is a misreading.
 constexpr double largestDelay = 2.0;
 
-ExactTime exactSeconds(double seconds) {
-    return ExactTime::of(std::llround(seconds * 1e6), 1'000'000);
-}
-
-double toSeconds(const ExactTime& time) {
-    return double(time.num) / double(time.den);
-}
-
 } // namespace
 
 SpeedFollower::SpeedFollower(std::shared_ptr<mpv_handle> handle, QObject* parent)
@@ -59,7 +51,7 @@ void SpeedFollower::standAt(double sourceSeconds) {
     m_anchor.reset();
     // mpv starts stretching here again, with nothing read ahead.
     if (m_map)
-        apply(speedOfSpan(m_map->spanAt(exactSeconds(sourceSeconds))));
+        apply(speedOfSpan(m_map->spanAt(ExactTime::fromSeconds(sourceSeconds))));
 }
 
 void SpeedFollower::follow() {
@@ -89,7 +81,7 @@ std::optional<double> SpeedFollower::heardSaved() {
         return std::nullopt;
     if (!std::isfinite(heard))
         return std::nullopt;
-    m_anchor = std::make_pair(now, toSeconds(m_map->saved(exactSeconds(heard))));
+    m_anchor = std::make_pair(now, m_map->saved(ExactTime::fromSeconds(heard)).seconds());
     return m_anchor->second;
 }
 
@@ -105,12 +97,12 @@ void SpeedFollower::reschedule() {
     // What mpv's output hands on now is heard after the delay, and its stretch reads the lookahead
     // further into the source: a new speed applies from there on.
     const double reading = *heard + m_delay;
-    const ExactTime lookahead = exactSeconds(m_lookahead);
-    const std::size_t span = m_map->spanAt(m_map->source(exactSeconds(reading)) + lookahead);
+    const ExactTime lookahead = ExactTime::fromSeconds(m_lookahead);
+    const std::size_t span = m_map->spanAt(m_map->source(ExactTime::fromSeconds(reading)) + lookahead);
     apply(speedOfSpan(span));
     if (span + 1 >= m_map->spans().size())
         return;
-    const double wait = toSeconds(m_map->saved(m_map->spanStart(span + 1) - lookahead)) - reading;
+    const double wait = m_map->saved(m_map->spanStart(span + 1) - lookahead).seconds() - reading;
     m_timer.start(std::max(0, int(std::lround(wait * 1000))));
 }
 

@@ -35,9 +35,7 @@ std::vector<double> beeps(const QString& file, double hertz) {
 }
 
 double savedSeconds(const EditedVideo& edit, double source) {
-    const ExactTime t =
-        edit.composition()->timeMap().saved(ExactTime::of(std::llround(source * 1e6), 1000000));
-    return double(t.num) / double(t.den);
+    return edit.composition()->timeMap().saved(ExactTime::fromSeconds(source)).seconds();
 }
 
 std::shared_ptr<const silence::Pauses> pausesOf(const VideoSource& source) {

@@ -84,10 +84,6 @@ std::optional<double> alignment(const std::vector<double>& expected, const std::
     return best;
 }
 
-double seconds(const ExactTime& time) {
-    return double(time.num) / double(time.den);
-}
-
 } // namespace
 
 TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
@@ -113,7 +109,7 @@ TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
         readMarkerTimes(QStringLiteral(KIVARA_FIXTURES_DIR "/talk-markers.txt"));
     ASSERT_EQ(markers.size(), 8u);
     const double firstMarker = markers[3];
-    const double from = seconds(map.saved(ExactTime::of(std::llround(firstMarker * 1e6), 1'000'000))) - 0.4;
+    const double from = map.saved(ExactTime::fromSeconds(firstMarker)).seconds() - 0.4;
     const double heard = std::min(from + 12.5, edit->composition()->duration().seconds());
     const QString capture = dir.filePath("preview.raw");
     const QStringList raw = {"-f", "f32le", "-ar", QString::number(rate), "-ac", "2"};
@@ -134,9 +130,7 @@ TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
     const std::vector<double> savedTicks = tickOnsets(savedSound.front());
     const std::vector<double> previewBeeps = beepOnsets(previewSound.front());
     const std::vector<double> savedBeeps = beepOnsets(savedSound.front());
-    const auto savedTime = [&](double source) {
-        return seconds(map.saved(ExactTime::of(std::llround(source * 1e6), 1'000'000)));
-    };
+    const auto savedTime = [&](double source) { return map.saved(ExactTime::fromSeconds(source)).seconds(); };
     // How much later the preview plays a marker of the speech than the saved file; the capture begins
     // where playback did.
     const auto markerLag = [&](double marker) -> std::optional<double> {
@@ -151,8 +145,8 @@ TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
     // speech before it, the pause's middle (its ticks) and the speech after it.
     int checked = 0;
     for (std::size_t i = 1; i + 1 < map.spans().size(); ++i) {
-        const double start = seconds(map.spanStart(i));
-        const double end = seconds(map.spanStart(i + 1));
+        const double start = map.spanStart(i).seconds();
+        const double end = map.spanStart(i + 1).seconds();
         const auto next = std::upper_bound(markers.begin(), markers.end(), end);
         if (map.spans()[i].scale.num * pauseSpeed != map.spans()[i].scale.den || end - start < 0.6 ||
             next == markers.begin() || next == markers.end() || savedTime(*next) + 0.5 > heard ||

@@ -1,6 +1,7 @@
 #include "media/framework/TimeMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -39,6 +40,10 @@ ExactTime ExactTime::of(WideInt num, WideInt den) {
     }
     const WideInt g = wideGcd(num, den);
     return g > 1 ? ExactTime{num / g, den / g} : ExactTime{num, den};
+}
+
+ExactTime ExactTime::fromSeconds(double seconds) {
+    return of(std::llround(seconds * 1e6), 1'000'000);
 }
 
 WideInt ExactTime::roundedTo(WideInt unit) const {

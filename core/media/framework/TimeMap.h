@@ -39,6 +39,9 @@ struct ExactTime {
     WideInt den = 1;
 
     static ExactTime of(WideInt num, WideInt den);
+    // A time in seconds, to the microsecond.
+    static ExactTime fromSeconds(double seconds);
+    double seconds() const { return double(num) / double(den); }
     // num/den rounded to the nearest multiple of 1/unit, half away from zero.
     WideInt roundedTo(WideInt unit) const;
 
