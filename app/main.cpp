@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kivara.svg")));
     StrelStyle::applyAppearance(application);
     TerminationSignals terminationSignals;
+    removeScratchOnFatalMessages();
 
     AppDelegate delegate;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &delegate,

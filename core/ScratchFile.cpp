@@ -10,9 +10,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +24,30 @@
 namespace {
 
 constexpr int createAttempts = 4;
+
+// The scratch files of this process not placed yet, by path, for removal at exit. Never destroyed,
+// so that it outlives every other static object of the process.
+struct LiveScratchFiles {
+    std::mutex mutex;
+    std::set<std::string> paths;
+
+    static LiveScratchFiles& instance() {
+        static auto* live = [] {
+            auto* made = new LiveScratchFiles;
+            std::atexit(&ScratchFile::removeAllOfThisProcess);
+            return made;
+        }();
+        return *live;
+    }
+    void add(const std::string& path) {
+        const std::lock_guard lock(mutex);
+        paths.insert(path);
+    }
+    void remove(const std::string& path) {
+        const std::lock_guard lock(mutex);
+        paths.erase(path);
+    }
+};
 
 [[noreturn]] void throwErrno(int error) {
     throw MediaError::fromErrno(error);
@@ -103,6 +131,7 @@ void ScratchFile::create(const QString& destination) {
         const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if ((locked || errno != EWOULDBLOCK) && namesFile(AT_FDCWD, native.constData(), fd)) {
             m_fd = fd;
+            LiveScratchFiles::instance().add(native.toStdString());
             return;
         }
         ::close(fd);
@@ -118,7 +147,16 @@ ScratchFile::~ScratchFile() {
     const QByteArray native = QFile::encodeName(m_path);
     if (namesFile(AT_FDCWD, native.constData(), m_fd))
         ::unlink(native.constData());
+    LiveScratchFiles::instance().remove(native.toStdString());
     ::close(m_fd);
+}
+
+void ScratchFile::removeAllOfThisProcess() {
+    LiveScratchFiles& live = LiveScratchFiles::instance();
+    const std::lock_guard lock(live.mutex);
+    for (const std::string& path : live.paths)
+        ::unlink(path.c_str());
+    live.paths.clear();
 }
 
 void ScratchFile::place(const QString& destination, bool replacing) {
@@ -137,6 +175,7 @@ void ScratchFile::place(const QString& destination, bool replacing) {
     } else {
         moveToNewName(from, to);
     }
+    LiveScratchFiles::instance().remove(from.toStdString());
     syncFolderIfPossible(QFileInfo(destination).absolutePath());
 }
 
@@ -166,13 +205,17 @@ bool ScratchFile::isScratchName(const QString& fileName) {
 }
 
 void ScratchFile::removeStale(const QString& folder) {
+    removeStale(folder, &isScratchName);
+}
+
+void ScratchFile::removeStale(const QString& folder, bool (*isScratch)(const QString& fileName)) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
                                                   &::closedir);
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!isScratchName(QFile::decodeName(entry->d_name)))
+        if (!isScratch(QFile::decodeName(entry->d_name)))
             continue;
         // Only regular files that this user can open, and never through a link.
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

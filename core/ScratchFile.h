@@ -8,7 +8,8 @@
 // It holds an advisory lock (flock) from its creation until it is placed or removed, so that a
 // scratch file left behind by a process that died (a kill, a power cut) can be told from one that
 // another export is still writing: making a new one first removes the folder's scratch files that no
-// process holds.
+// process holds. A process that ends through exit() while a scratch file lives (the display going
+// away ends a window's process so) removes it on its way out.
 //
 // create() and place() block on the file system: call them off the GUI thread, from one thread at a
 // time. Making and destroying the object is quick and may happen on any thread.
@@ -39,6 +40,13 @@ public:
     // Removes the scratch files in `folder` that no process holds. Anything that cannot be read,
     // locked or removed is left alone.
     static void removeStale(const QString& folder);
+    // The same for files named as `isScratch` tells, locked by their writer as these are.
+    static void removeStale(const QString& folder, bool (*isScratch)(const QString& fileName));
+
+    // Removes every scratch file of this process that is not placed yet, for a process that is about
+    // to end without unwinding (a fatal error). Safe to call at any time from any thread; the exports
+    // that wrote them then fail.
+    static void removeAllOfThisProcess();
 
 private:
     QString m_path;

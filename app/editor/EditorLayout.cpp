@@ -1,9 +1,10 @@
-#include "editor/EditorLayout.h"
+#include "EditorLayout.h"
 
 #include "DropView.h"
+#include "EditorText.h"
 #include "PlayerView.h"
+#include "SpeedSlider.h"
 #include "StrelStyle.h"
-#include "editor/SpeedSlider.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,13 +29,6 @@ QFont systemFont(int pixelSize, QFont::Weight weight) {
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
-}
-
-// Digits of equal width, so that a changing number does not shift the text beside it. The desktop
-// sans faces (DejaVu, Noto) draw tabular digits by default, and Qt 6.4 offers no way to
-// ask for them, so this is the system font under a name that says why it is used.
-QFont monospacedDigitFont(int pixelSize, QFont::Weight weight) {
-    return systemFont(pixelSize, weight);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
@@ -201,7 +195,9 @@ EditorControls buildEditorWindow(const QStringList& presetLabels) {
 
     // Speed: the readout on its badge, the durations under it.
     c.speedReadout = label(QStringLiteral("1\u00D7"), "speedReadout", window);
-    c.speedReadout->setFont(monospacedDigitFont(32, QFont::DemiBold));
+    // The desktop's sans faces (DejaVu, Noto) draw digits of equal width by default, so a changing
+    // number does not shift the text beside it.
+    c.speedReadout->setFont(systemFont(32, QFont::DemiBold));
     c.speedReadout->setAlignment(Qt::AlignCenter);
     setTextColour(c.speedReadout, StrelStyle::accent);
     c.speedReadout->setAccessibleName(QStringLiteral("Current speed"));
@@ -216,7 +212,7 @@ EditorControls buildEditorWindow(const QStringList& presetLabels) {
     badgeRow->addWidget(c.speedReadout, 0, Qt::AlignVCenter);
     badgeRow->addStretch(1);
     c.durationLabel = label(QStringLiteral("Choose a video to get started"), "durationLabel", window);
-    c.durationLabel->setFont(monospacedDigitFont(12, QFont::Normal));
+    c.durationLabel->setFont(systemFont(12, QFont::Normal));
     setTextColour(c.durationLabel, StrelStyle::secondary);
     auto* speedColumn = new QVBoxLayout;
     speedColumn->setSpacing(8);

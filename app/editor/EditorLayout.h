@@ -72,6 +72,3 @@ struct EditorControls {
 
 // Builds the editor window with one preset button per label, 1× (index 2) selected.
 EditorControls buildEditorWindow(const QStringList& presetLabels);
-
-// The progress bar counts in whole percents, as the status line does: it changes when the text does.
-inline constexpr int progressSteps = 100;

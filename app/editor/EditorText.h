@@ -29,6 +29,9 @@ QString silenceStatusText(const SilenceResult& result, double frameRate);
 
 // "Saving… 42%": the fraction as a whole percentage, truncated toward zero.
 QString savingText(double fraction);
+// Progress is shown in whole percents wherever it shows (the progress bar, the task bar), so that it
+// moves when the text does.
+inline constexpr int progressSteps = 100;
 
 // A file dialog's name filter for `extensions` (lower case, without the dot) that every case of
 // them passes: "Videos (*.mp4 *.mov *.[mM][pP]4 *.[mM][oO][vV])". The desktop's own dialog may

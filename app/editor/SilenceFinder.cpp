@@ -1,4 +1,4 @@
-#include "editor/SilenceFinder.h"
+#include "SilenceFinder.h"
 
 #include "FailureMessage.h"
 #include "StrelError.h"

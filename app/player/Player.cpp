@@ -20,10 +20,6 @@
 
 namespace {
 
-// Times handed out are fine enough that a position read, carried over a speed change and sought
-// again lands on the same frame.
-constexpr std::int32_t reportedTimescale = 1'000'000;
-
 void check(int status, const char* what) {
     if (status < 0)
         throw std::runtime_error(std::string("mpv: ") + what + ": " + mpv_error_string(status));
@@ -92,8 +88,8 @@ Player::Player(PlayerOptions options, QObject* parent)
 
     mpv_handle* h = m_handle.get();
     mpv_observe_property(h, 0, MpvName::pause, MPV_FORMAT_FLAG);
-    mpv_observe_property(h, 0, MpvName::timePos, MPV_FORMAT_NONE);
-    mpv_observe_property(h, 0, MpvName::eofReached, MPV_FORMAT_NONE);
+    mpv_observe_property(h, 0, MpvName::timePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, 0, MpvName::eofReached, MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(h, &Player::onWakeup, this);
 }
 
@@ -132,18 +128,27 @@ void Player::handleEvent(const mpv_event& event) {
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         const QByteArray name(property->name);
+        const bool flag = property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
         if (name == MpvName::pause) {
             if (property->format != MPV_FORMAT_FLAG)
                 break;
-            const double rate = *static_cast<const int*>(property->data) ? 0 : 1;
+            m_paused = flag;
+            const double rate = flag ? 0 : 1;
             if (rate != m_lastRate) {
                 m_lastRate = rate;
                 followSpeeds();
                 emit rateChanged(rate);
             }
-        } else {
-            emit positionChanged();
+            break;
         }
+        if (name == MpvName::timePos) {
+            const bool known = property->format == MPV_FORMAT_DOUBLE &&
+                               std::isfinite(*static_cast<const double*>(property->data));
+            m_timePos = known ? std::optional(*static_cast<const double*>(property->data)) : std::nullopt;
+        } else if (name == MpvName::eofReached) {
+            m_eofReached = flag;
+        }
+        emit positionChanged();
         break;
     }
     case MPV_EVENT_START_FILE:
@@ -195,6 +200,8 @@ void Player::onPlaybackRestart() {
     // opening of the file, not this one.
     if (!m_seek || !m_seek->acknowledged)
         return;
+    // mpv may report the new time after the restart; till then it is the seek's target.
+    m_timePos = m_seek->sourceSeconds;
     m_positionOverride.reset();
     finishSeek(true);
     followSpeeds();
@@ -303,6 +310,8 @@ void Player::openFile() {
     mpv_node result{};
     const int status = mpv_command_ret(m_handle.get(), args, &result);
     if (status < 0) {
+        m_positionOverride.reset();
+        finishSeek(false);
         setStatus(ItemStatus::Failed, QString::fromUtf8(mpv_error_string(status)));
         return;
     }
@@ -341,7 +350,7 @@ void Player::setVideoOutputAvailable(bool available) {
 void Player::reopenAtCurrentPlace() {
     // A seek still on its way is simply made again once the file is open.
     if (!m_seek) {
-        const double here = sourceSeconds(currentTime());
+        const double here = m_item->sourceSeconds(currentTime());
         m_seek = PendingSeek{m_nextSeekId++, here, true, {}};
         m_positionOverride = here;
     }
@@ -356,15 +365,12 @@ CMTime Player::currentTime() const {
     if (!m_item)
         return CMTime::zero();
     if (m_positionOverride)
-        return itemTime(*m_positionOverride);
-    if (m_fileLoaded && flag(MpvName::eofReached))
+        return m_item->itemTime(*m_positionOverride);
+    if (m_fileLoaded && m_eofReached)
         return itemDuration();
-    double position = 0;
-    if (!m_fileLoaded ||
-        mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
-        !std::isfinite(position))
+    if (!m_fileLoaded || !m_timePos)
         return CMTime::zero();
-    return std::min(itemTime(position), itemDuration());
+    return std::min(m_item->itemTime(*m_timePos), itemDuration());
 }
 
 CMTime Player::itemDuration() const {
@@ -376,7 +382,7 @@ void Player::seek(CMTime time, std::function<void(bool finished)> completion) {
         complete(std::move(completion), false);
         return;
     }
-    startSeek(sourceSeconds(time), true, std::move(completion));
+    startSeek(m_item->sourceSeconds(time), true, std::move(completion));
 }
 
 void Player::seekToZero() {
@@ -396,6 +402,12 @@ void Player::togglePlayback() {
 
 void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion) {
     m_startAtZeroPending = false;
+    // A file that failed to open never loads: the seek ends now rather than wait for it.
+    if (m_status == ItemStatus::Failed) {
+        finishSeek(false);
+        complete(std::move(completion), false);
+        return;
+    }
     const bool mpvSettled = !(m_seek && m_seek->sent);
     finishSeek(false);
     const double target = std::max(sourceSeconds, 0.0);
@@ -443,12 +455,15 @@ void Player::finishSeek(bool finished) {
 }
 
 double Player::rate() const {
-    return flag(MpvName::pause) ? 0 : 1;
+    return m_paused ? 0 : 1;
 }
 
 void Player::setRate(double rate) {
     int paused = rate == 0 ? 1 : 0;
-    mpv_set_property(m_handle.get(), MpvName::pause, MPV_FORMAT_FLAG, &paused);
+    // Setting a property is synchronous: once it returns, mpv is paused or playing as asked, and
+    // its report of the change follows.
+    if (mpv_set_property(m_handle.get(), MpvName::pause, MPV_FORMAT_FLAG, &paused) >= 0)
+        m_paused = paused != 0;
 }
 
 void Player::setStatus(ItemStatus status, const QString& error) {
@@ -459,27 +474,13 @@ void Player::setStatus(ItemStatus status, const QString& error) {
     emit itemStatusChanged(status, error);
 }
 
-double Player::sourceSeconds(const CMTime& itemTime) const {
-    const TimeMap& map = m_item->composition->timeMap();
-    if (map.isUniform() || !itemTime.isNumeric())
-        return itemTime.seconds() * m_item->rate();
-    return map.source(ExactTime::of(itemTime.value, itemTime.timescale)).seconds();
-}
-
-CMTime Player::itemTime(double sourceSeconds) const {
-    const TimeMap& map = m_item->composition->timeMap();
-    if (map.isUniform() || !std::isfinite(sourceSeconds))
-        return CMTime::fromSeconds(sourceSeconds / m_item->rate(), reportedTimescale);
-    return map.saved(CMTime::fromSeconds(sourceSeconds, reportedTimescale));
-}
-
 void Player::followSpeeds() {
     if (!m_item)
         return;
     if (rate() != 0 && !m_seek)
         m_speeds->follow();
     else if (!m_seek)
-        m_speeds->standAt(sourceSeconds(currentTime()));
+        m_speeds->standAt(m_item->sourceSeconds(currentTime()));
 }
 
 double Player::outputDelay() const {
@@ -492,10 +493,9 @@ bool Player::canStayAt(double sourceSeconds) const {
     // A caller that read the position, made a new item and seeks to the same moment of the source
     // does so within this time; playback went on meanwhile.
     constexpr double readingLag = 0.5;
-    double position = 0;
-    if (mpv_get_property(m_handle.get(), MpvName::timePos, MPV_FORMAT_DOUBLE, &position) < 0 ||
-        !std::isfinite(position) || flag(MpvName::eofReached))
+    if (!m_timePos || m_eofReached)
         return false;
+    const double position = *m_timePos;
     if (std::abs(position - sourceSeconds) < frameSlack)
         return true;
     if (!m_carryOverPending || rate() == 0)
@@ -507,10 +507,4 @@ bool Player::canStayAt(double sourceSeconds) const {
     const double covered = readingLag * 4.0;
     return sinceReplaced < readingLag && sourceSeconds <= position + frameSlack &&
            position - sourceSeconds < covered;
-}
-
-bool Player::flag(const char* name) const {
-    int value = 0;
-    mpv_get_property(m_handle.get(), name, MPV_FORMAT_FLAG, &value);
-    return value != 0;
 }

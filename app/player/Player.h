@@ -142,12 +142,9 @@ private:
     // current place while it stands.
     void followSpeeds();
 
-    double sourceSeconds(const CMTime& itemTime) const;
-    CMTime itemTime(double sourceSeconds) const;
     // Whether an exact seek to `sourceSeconds` can be left out: mpv shows that frame now, or, for
     // the first seek into a new item of the same file, playback has only gone on from there.
     bool canStayAt(double sourceSeconds) const;
-    bool flag(const char* name) const;
 
     MpvHandle m_handle;
     SpeedFollower* m_speeds = nullptr;
@@ -181,4 +178,10 @@ private:
     // position its caller read before the change, which playback may have passed since.
     bool m_carryOverPending = false;
     std::chrono::steady_clock::time_point m_replacedAt;
+
+    // mpv's observed properties as it last reported them (its pause also as last set here), so that
+    // reading them never waits for mpv's core.
+    bool m_paused = true;
+    std::optional<double> m_timePos;
+    bool m_eofReached = false;
 };

@@ -32,6 +32,10 @@ void PlayerView::setPlayer(Player* player) {
     m_transport->setPlayer(player);
 }
 
+void PlayerView::setTransportEnabled(bool enabled) {
+    m_transport->setAllowed(enabled);
+}
+
 QSize PlayerView::sizeHint() const {
     return {640, 360 + m_transport->sizeHint().height()};
 }

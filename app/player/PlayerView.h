@@ -21,6 +21,10 @@ public:
     void setPlayer(Player* player);
     Player* player() const { return m_player; }
 
+    // Whether the transport bar may play and scrub, for an owner that allows it only at times; it
+    // never does without an item to play. On by default.
+    void setTransportEnabled(bool enabled);
+
     VideoSurface* surface() const { return m_surface; }
     TransportBar* transportBar() const { return m_transport; }
 

@@ -218,6 +218,17 @@ void TransportBar::setPlayer(Player* player) {
     refreshItem();
 }
 
+void TransportBar::setAllowed(bool allowed) {
+    m_allowed = allowed;
+    refreshEnabled();
+}
+
+void TransportBar::refreshEnabled() {
+    const bool enabled = m_allowed && m_player && m_player->currentItem();
+    m_slider->setEnabled(enabled);
+    m_playButton->setEnabled(enabled);
+}
+
 void TransportBar::togglePlayback() {
     if (!m_player)
         return;
@@ -233,8 +244,7 @@ void TransportBar::refreshItem() {
     m_slider->setPageStep(std::max(m_slider->maximum() / 10, 1));
     m_slider->setSingleStep(std::max(m_slider->maximum() / 100, 1));
     m_following = false;
-    m_slider->setEnabled(hasItem);
-    m_playButton->setEnabled(hasItem);
+    refreshEnabled();
 
     // Fixed widths keep the slider still while the digits change.
     const double seconds = hasItem ? duration.seconds() : 0.0;

@@ -61,6 +61,9 @@ public:
     explicit TransportBar(QWidget* parent = nullptr);
 
     void setPlayer(Player* player);
+    // Whether the owner allows playing and scrubbing now; the controls stay disabled without an item
+    // either way.
+    void setAllowed(bool allowed);
 
     TransportButton* playButton() const { return m_playButton; }
     ScrubSlider* positionSlider() const { return m_slider; }
@@ -70,6 +73,7 @@ public:
 private:
     void togglePlayback();
     void refreshItem();
+    void refreshEnabled();
     void refreshPosition();
     void refreshRate();
     void scrubTo(int milliseconds);
@@ -84,4 +88,5 @@ private:
     // Set while the slider follows the player, so that only the user's moves seek.
     bool m_following = false;
     bool m_resumeAfterScrub = false;
+    bool m_allowed = true;
 };

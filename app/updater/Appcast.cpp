@@ -1,4 +1,4 @@
-#include "updater/Appcast.h"
+#include "Appcast.h"
 
 #include <QXmlStreamReader>
 

@@ -1,4 +1,4 @@
-#include "updater/UpdateSignature.h"
+#include "UpdateSignature.h"
 
 #include <QFile>
 

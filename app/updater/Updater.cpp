@@ -1,7 +1,8 @@
-#include "updater/Updater.h"
+#include "Updater.h"
 
 #include "AppInfo.h"
-#include "updater/UpdateSignature.h"
+#include "ScratchFile.h"
+#include "UpdateSignature.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/file.h>
 
 using namespace std::chrono_literals;
 
@@ -45,6 +47,15 @@ constexpr std::chrono::milliseconds retryDelay = 1h;
 const QString launchCountKey = QStringLiteral("launchCount");
 const QString automaticChecksKey = QStringLiteral("automaticChecks");
 const QString lastCheckKey = QStringLiteral("lastCheck");
+
+// A download is written under such a name beside where it will be kept, locked while this process
+// may still use it; one that no process holds was left by a Kivara that ended in the middle.
+const QString downloadPrefix = QStringLiteral(".kivara-update-");
+const QString downloadSuffix = QStringLiteral(".part");
+
+bool isDownloadName(const QString& fileName) {
+    return fileName.startsWith(downloadPrefix) && fileName.endsWith(downloadSuffix);
+}
 
 QString serverErrorMessage(int status) {
     return QStringLiteral("The update server answered with an error (HTTP %1). Try again later.").arg(status);
@@ -161,6 +172,13 @@ Updater::~Updater() {
 void Updater::startUpdater() {
     if (!m_configuration.hasFeed()) {
         return;
+    }
+    // What a Kivara that ended in the middle of a download left behind.
+    if (!m_configuration.downloadsFolder.isEmpty()) {
+        ScratchFile::removeStale(m_configuration.downloadsFolder, &isDownloadName);
+    }
+    if (!m_configuration.appImagePath.isEmpty()) {
+        ScratchFile::removeStale(QFileInfo(m_configuration.appImagePath).absolutePath(), &isDownloadName);
     }
     QSettings settings(m_configuration.settingsPath, QSettings::IniFormat);
     const int launches = std::min(settings.value(launchCountKey, 0).toInt(), 1000) + 1;
@@ -412,12 +430,17 @@ void Updater::startDownload() {
     // The download is written under a hidden name in the folder where it will be kept, so that
     // placing it is a rename. Without the right to write beside the AppImage, it goes to Downloads.
     const auto createScratch = [](const QString& folder) {
-        auto file = std::make_unique<QFile>(
-            QDir(folder).filePath(QStringLiteral(".kivara-update-%1.part")
-                                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
-        if (!QDir().mkpath(folder) || !file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+        auto file = std::make_unique<QFile>(QDir(folder).filePath(
+            downloadPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + downloadSuffix));
+        if (!QDir().mkpath(folder)) {
             return std::pair(std::unique_ptr<QFile>(), file->errorString());
         }
+        ScratchFile::removeStale(folder, &isDownloadName);
+        if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            return std::pair(std::unique_ptr<QFile>(), file->errorString());
+        }
+        // Held until the file is placed or removed; a file system without locks goes without.
+        (void)::flock(file->handle(), LOCK_EX | LOCK_NB);
         return std::pair(std::move(file), QString());
     };
     auto [scratch, problem] =
@@ -505,14 +528,8 @@ void Updater::verifyAndPlace() {
             endSession(notAnAppImageMessage);
             return;
         }
-        file.close();
-        m_userDriver->showReadyToInstall(*m_session->update, whileCurrent<bool>([this](bool install) {
-            if (install) {
-                this->install();
-            } else {
-                endSession();
-            }
-        }));
+        // Kept open, and so locked, until it replaces the image.
+        offerInstall();
         return;
     }
 
@@ -537,10 +554,23 @@ void Updater::verifyAndPlace() {
     m_userDriver->showSavedToDownloads(update, placed);
 }
 
+void Updater::offerInstall() {
+    m_userDriver->showReadyToInstall(*m_session->update, whileCurrent<bool>([this](bool install) {
+        if (install) {
+            this->install();
+        } else {
+            endSession();
+        }
+    }));
+}
+
 void Updater::install() {
     std::optional<AppError> refusal;
     if (!m_delegate->mayPerformUpdateCheck(UpdateCheck::Updates, &refusal)) {
-        endSession(exportRunningMessage);
+        // The verified download waits for the export to end: the user is asked again, and installs
+        // it then without fetching it again.
+        offerInstall();
+        m_userDriver->showUpdaterError(exportRunningMessage);
         return;
     }
     QFile& file = *m_session->download;
@@ -552,6 +582,7 @@ void Updater::install() {
         endSession(cannotReplaceMessage(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
+    file.close();
     m_session->download.reset();
     QStringList arguments = m_delegate->filesToReopen();
     if (!arguments.isEmpty()) {

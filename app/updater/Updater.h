@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppError.h"
-#include "updater/Appcast.h"
+#include "Appcast.h"
 
 #include <QObject>
 #include <QPointer>
@@ -161,6 +161,7 @@ private:
     void downloadReceived(QNetworkReply* reply);
     void downloadFinished(QNetworkReply* reply);
     void verifyAndPlace();
+    void offerInstall();
     void install();
     void endSession(const QString& error = QString());
 

@@ -1,6 +1,6 @@
-#include "updater/UpdaterDialogs.h"
+#include "UpdaterDialogs.h"
 
-#include "editor/FileReveal.h"
+#include "FileReveal.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

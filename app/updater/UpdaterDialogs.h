@@ -1,11 +1,11 @@
 #pragma once
 
-#include "updater/Updater.h"
+#include "Updater.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
-class QDialog;
 class QMessageBox;
 class QProgressDialog;
 

@@ -16,9 +16,9 @@
 #include "EditorWindow.h"
 #include "Percentile.h"
 #include "PlayerView.h"
+#include "SpeedSlider.h"
 #include "StrelStyle.h"
 #include "VideoSurface.h"
-#include "editor/SpeedSlider.h"
 
 #include <QAbstractButton>
 #include <QApplication>

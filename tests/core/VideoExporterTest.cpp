@@ -1,10 +1,12 @@
 #include "ExportTestSupport.h"
 #include "FileSystemFaults.h"
+#include "ScratchFile.h"
 #include "media/framework/Asset.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -302,6 +304,35 @@ TEST_F(VideoExporterTest, RemovesScratchFilesThatNoProcessHolds) {
     for (const QString& name : kept + QStringList{held, folderLike, "target", "next.mp4"})
         EXPECT_TRUE(QFile::exists(out(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo(out(linkLike)).isSymLink());
+}
+
+// A process that ends through exit() while it writes a scratch file, as a window's process does when
+// its display goes away, takes the file with it; so does a fatal error that removes them first.
+TEST_F(VideoExporterTest, AProcessEndingInTheMiddleTakesItsScratchFileWithIt) {
+    // The process that ends is this test program started again for this test alone; this folder
+    // reaches it through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (qEnvironmentVariableIsEmpty("KIVARA_SCRATCH_TEST_FOLDER"))
+        qputenv("KIVARA_SCRATCH_TEST_FOLDER", QFile::encodeName(folder()));
+    EXPECT_EXIT(
+        {
+            const QString there = qEnvironmentVariable("KIVARA_SCRATCH_TEST_FOLDER");
+            ScratchFile scratch;
+            scratch.create(there + "/leaving.mp4");
+            std::exit(scratchFiles(there).size() == 1 ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+    qunsetenv("KIVARA_SCRATCH_TEST_FOLDER");
+    EXPECT_EQ(scratchFiles(folder()), QStringList());
+
+    ScratchFile placed;
+    placed.create(out("placed.mp4"));
+    placed.place(out("placed.mp4"), false);
+    ScratchFile open;
+    open.create(out("open.mp4"));
+    ScratchFile::removeAllOfThisProcess();
+    EXPECT_EQ(scratchFiles(folder()), QStringList());
+    EXPECT_TRUE(QFile::exists(out("placed.mp4")));
 }
 
 // The opened file is replaced by another movie before the save: the render finds the tracks of the

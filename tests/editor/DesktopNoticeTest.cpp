@@ -83,7 +83,8 @@ TEST(DesktopNotices, AnExportEndingOutOfSightIsToldWithAWayToItsFolder) {
     h.clickPreset(0); // long enough to look elsewhere meanwhile
     ASSERT_TRUE(h.waitUntilReady());
     // Every export counts as long here; the 10 s are the window's own.
-    EditorTestAccess::setNoticeAfter(*h.editor, std::chrono::milliseconds(0));
+    QObject::connect(h.editor.get(), &EditorWindow::exportStarted,
+                     [](SaveJob* job) { job->setNoticeAfter(std::chrono::milliseconds(0)); });
 
     // Ended in the window the user looks at: only the task bar showed it.
     ASSERT_TRUE(QTest::qWaitForWindowActive(h.editor->window()));

@@ -2,6 +2,7 @@
 
 #include "EditedVideo.h"
 #include "EditorWindow.h"
+#include "SaveJob.h"
 #include "UrlCatcher.h"
 #include "VideoSource.h"
 
@@ -68,9 +69,6 @@ struct EditorTestAccess {
     static bool isPreviewPending(const EditorWindow& editor) { return editor.m_isPreviewPending; }
     static const std::shared_ptr<EditedVideo>& edit(const EditorWindow& editor) { return editor.m_edit; }
     static const std::shared_ptr<VideoSource>& source(const EditorWindow& editor) { return editor.m_source; }
-    static void setNoticeAfter(EditorWindow& editor, std::chrono::milliseconds after) {
-        editor.m_noticeAfter = after;
-    }
 };
 
 // The editor with its window on screen, the preview's sound going nowhere.

@@ -1,5 +1,5 @@
 // The texts the editor derives from values, checked without a window.
-#include "editor/EditorText.h"
+#include "EditorText.h"
 
 #include "EditorTestSupport.h"
 

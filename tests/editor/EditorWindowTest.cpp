@@ -1,9 +1,11 @@
 // The editor driven as a user drives it, in a real X server, with real files and the real player.
 #include "EditorTestSupport.h"
+#include "EditorText.h"
 #include "PlayerView.h"
+#include "SaveJob.h"
+#include "SpeedSlider.h"
 #include "StrelStyle.h"
-#include "editor/EditorText.h"
-#include "editor/SpeedSlider.h"
+#include "TransportBar.h"
 #include "media/framework/Composition.h"
 
 #include <QAccessible>
@@ -92,7 +94,7 @@ TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
 
     workers.release();
     ASSERT_TRUE(h.waitUntilReady());
-    EXPECT_EQ(h.editor->window()->windowFilePath(), fixture("plain.mp4"));
+    EXPECT_EQ(h.editor->openedFile(), QUrl::fromLocalFile(fixture("plain.mp4")));
     EXPECT_EQ(h.text("detailLabel"), "320 × 240  ·  Video + audio");
     EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
     EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:02.0");
@@ -437,9 +439,12 @@ TEST(EditorWindow, SavesANewFile) {
     const QString saved = dir.filePath("Holiday — 2×.mov");
     EXPECT_EQ(dialog->selectedFiles().value(0), saved);
 
-    QSignalSpy exporting(h.editor.get(), &EditorWindow::exportingChanged);
+    qRegisterMetaType<SaveJob*>();
+    QSignalSpy started(h.editor.get(), &EditorWindow::exportStarted);
     static_cast<QDialog*>(dialog)->accept();
     ASSERT_TRUE(h.editor->isExporting());
+    ASSERT_EQ(started.size(), 1);
+    QSignalSpy ended(started.front().front().value<SaveJob*>(), &SaveJob::ended);
     expectUsable(h, whileExporting);
     EXPECT_FALSE(h.hidden("progress"));
     EXPECT_TRUE(h.text("status") == "Preparing export…" || h.text("status").startsWith("Saving… "));
@@ -448,7 +453,7 @@ TEST(EditorWindow, SavesANewFile) {
     EXPECT_EQ(h.text("status"), "Saved Holiday — 2×.mov");
     EXPECT_FALSE(h.hidden("revealButton"));
     EXPECT_TRUE(h.hidden("progress"));
-    EXPECT_EQ(exporting.size(), 2);
+    EXPECT_EQ(ended.size(), 1);
     expectUsable(h, readyWithAudio);
     EXPECT_NEAR(probeValue(saved, "v", "duration").toDouble(), 1.0, 0.05);
     EXPECT_NEAR(probeValue(saved, "a", "duration").toDouble(), 1.0, 0.05);
@@ -624,7 +629,10 @@ TEST(EditorWindow, WhileExportingOpeningClosingAndSavingAreRefused) {
 
     // The end of the process cancels the export and waits for its clean-up.
     bool done = false;
-    h.editor->abandonExport([&] { done = true; });
+    auto* job = h.editor->findChild<SaveJob*>();
+    ASSERT_NE(job, nullptr);
+    QObject::connect(job, &SaveJob::ended, [&] { done = true; });
+    job->cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     EXPECT_FALSE(h.editor->isExporting());
     EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
@@ -635,6 +643,83 @@ TEST(EditorWindow, WhileExportingOpeningClosingAndSavingAreRefused) {
     EXPECT_TRUE(h.editor->window()->close());
     QTest::qWait(300);
     EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+}
+
+TEST(EditorSituations, AreNamedFromTheFieldsAsTheTableHasThem) {
+    const struct {
+        bool source, loading, pending, edit, exporting;
+        EditorSituation situation;
+    } rows[] = {
+        {false, false, false, false, false, EditorSituation::Empty},
+        {false, true, false, false, false, EditorSituation::Loading},
+        {true, false, true, false, false, EditorSituation::Pending},
+        {true, false, true, true, false, EditorSituation::Pending},
+        {true, false, false, true, false, EditorSituation::Ready},
+        {true, false, false, true, true, EditorSituation::Exporting},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(editorSituation(r.source, r.loading, r.pending, r.edit, r.exporting), r.situation);
+}
+
+// The preview's own play button and position slider, and Space, act only where the window's play
+// button does: not while a new speed is pending, nor during an export.
+TEST(EditorWindow, ThePreviewsTransportActsOnlyWhereThePlayButtonDoes) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "long.mp4");
+    EditorHarness h;
+    TransportBar* bar = h.control<PlayerView>("playerView")->transportBar();
+    const auto transportUsable = [&] {
+        EXPECT_EQ(bar->playButton()->isEnabled(), bar->positionSlider()->isEnabled());
+        return bar->playButton()->isEnabled();
+    };
+    EXPECT_FALSE(transportUsable());
+    h.openAndWait(source);
+    EXPECT_TRUE(transportUsable());
+
+    // Pending: the slider's new speed waits out its pause.
+    h.control<SpeedSlider>("slider")->setValue(SpeedSlider::stepsPerUnit);
+    ASSERT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_FALSE(h.enabled("playButton"));
+    EXPECT_FALSE(transportUsable());
+    QTest::keyClick(h.editor->window(), Qt::Key_Space);
+    EXPECT_EQ(h.player().rate(), 0);
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_TRUE(transportUsable());
+
+    h.saveTo(dir.filePath("out.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.editor->isExporting(); }, 3000));
+    EXPECT_FALSE(transportUsable());
+    QTest::keyClick(h.editor->window(), Qt::Key_Space);
+    EXPECT_EQ(h.player().rate(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.ready(); }, 60000));
+    EXPECT_TRUE(transportUsable());
+}
+
+// A video handed over while the save dialog is open (a second start, the file manager's action)
+// closes the dialog, whose choice would save the video being closed; the new video ends ready.
+TEST(EditorWindow, AVideoOpenedDuringTheSaveDialogClosesItAndEndsReady) {
+    QTemporaryDir dir;
+    const QString first = copyOf(dir, "plain.mp4", "first.mp4");
+    const QString second = copyOf(dir, "no-audio.mp4", "second.mp4");
+    EditorHarness h;
+    h.openAndWait(first);
+    h.editor->save();
+    QPointer<QFileDialog> dialog = h.saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString chosen = dialog->selectedFiles().value(0);
+
+    h.editor->open({QUrl::fromLocalFile(second)});
+    // Where the dialog stayed, the user goes on to save in it.
+    if (dialog && dialog->isVisible())
+        static_cast<QDialog*>(dialog.data())->accept();
+    ASSERT_TRUE(h.waitUntilReady());
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_EQ(EditorTestAccess::source(*h.editor)->url(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(h.text("status"), "1× speed · No audio");
+    QTest::qWait(300);
+    EXPECT_TRUE(h.ready());
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
 }
 
 TEST(EditorWindow, AFailedExportSaysWhyAndKeepsTheLastSave) {

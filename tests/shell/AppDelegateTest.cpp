@@ -79,6 +79,12 @@ QStringList takeAlerts() {
 // exec's result: the exit status when something ended the application, or 99 once an alert is on
 // screen, the application still running (a refusal; a quit that went ahead shows none). A watchdog
 // ends a loop that neither happens to within `ms` with 98.
+// Cancels the editor's export as its "Cancel Export" button does, and waits until it has ended.
+bool cancelExport(EditorWindow* editor) {
+    editor->window()->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    return QTest::qWaitFor([editor] { return !editor->isExporting(); }, 20000);
+}
+
 int runApplication(std::function<void()> script, int ms = 30000) {
     QTimer::singleShot(0, qApp, std::move(script));
     QTimer refusal;
@@ -124,11 +130,8 @@ public:
     }
 
     ~Shell() {
-        if (editor() != nullptr && editor()->isExporting()) {
-            bool ended = false;
-            editor()->abandonExport([&] { ended = true; });
-            (void)QTest::qWaitFor([&] { return ended; }, 20000);
-        }
+        if (editor() != nullptr && editor()->isExporting())
+            (void)cancelExport(editor());
         takeAlerts();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QDialog*>(widget) != nullptr) {
@@ -436,9 +439,7 @@ TEST(Updates, AreRefusedDuringAnExportAndTheButtonFollowsTheUpdater) {
     EXPECT_EQ(refusal->localizedDescription(), "Finish or cancel the export before checking for updates.");
     EXPECT_TRUE(shell.server.requests().isEmpty());
 
-    bool ended = false;
-    shell.editor()->abandonExport([&] { ended = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    ASSERT_TRUE(cancelExport(shell.editor()));
     // The button shows the state of the last showing until the panel is shown again.
     EXPECT_FALSE(panel->updateButton()->isEnabled());
     shell.delegate->showAboutSupport();
@@ -530,9 +531,7 @@ TEST(QuitGuard, EveryWayOfQuittingIsRefusedDuringAnExportAndWorksAfterIt) {
     EXPECT_TRUE(takeAlerts().isEmpty());
 
     EXPECT_TRUE(shell.editor()->isExporting());
-    bool ended = false;
-    shell.editor()->abandonExport([&] { ended = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    ASSERT_TRUE(cancelExport(shell.editor()));
 
     EXPECT_TRUE(shell.delegate->sessionMayEnd(true));
     EXPECT_TRUE(takeAlerts().isEmpty());

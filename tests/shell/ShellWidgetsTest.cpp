@@ -5,7 +5,7 @@
 #include "StrelStyle.h"
 #include "SupportPanel.h"
 #include "TerminationSignals.h"
-#include "updater/UpdaterDialogs.h"
+#include "UpdaterDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The updater against a real HTTP server on the loopback interface, with a key pair made here.
 
-#include "updater/Updater.h"
+#include "Updater.h"
 
+#include "Appcast.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
-#include "updater/Appcast.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -433,7 +436,7 @@ TEST_F(UpdaterTest, ChecksAreVetoedDuringAnExportAndOnlyOneRunsAtATime) {
     EXPECT_TRUE(user.error.isEmpty());
 }
 
-TEST_F(UpdaterTest, AnExportStartedDuringTheDownloadStopsTheInstall) {
+TEST_F(UpdaterTest, AnInstallRefusedDuringAnExportKeepsTheDownloadUntilItCanRun) {
     const QString appImage = folder.filePath("Kivara.AppImage");
     QFile current(appImage);
     ASSERT_TRUE(current.open(QIODevice::WriteOnly));
@@ -443,23 +446,67 @@ TEST_F(UpdaterTest, AnExportStartedDuringTheDownloadStopsTheInstall) {
     publish(image, keys.sign(image), "Kivara.AppImage");
     Updater::Configuration configuration = this->configuration();
     configuration.appImagePath = appImage;
-    // The user answers the install question while an export runs.
+    // An export started during the download; the user answers "Install" at once, and again later.
     class ExportingUser : public ScriptedUser {
     public:
-        TestDelegate* delegate = nullptr;
+        std::function<void(bool)> heldReply;
         void showReadyToInstall(const AppcastItem& update, std::function<void(bool)> reply) override {
-            delegate->exporting = true;
+            if (events.contains(QStringLiteral("ready"))) {
+                events << QStringLiteral("ready");
+                heldReply = std::move(reply);
+                return;
+            }
             ScriptedUser::showReadyToInstall(update, std::move(reply));
         }
     } exportingUser;
-    exportingUser.delegate = &delegate;
-    Updater exporting(configuration, &exportingUser, &delegate);
-    check(exporting);
+    delegate.exporting = true;
+    Updater updater(configuration, &exportingUser, &delegate);
+    updater.checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exportingUser.heldReply != nullptr; }, 30000));
     EXPECT_EQ(exportingUser.error, Updater::exportRunningMessage);
+    QFile unchanged(appImage);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), appImageBytes("old"));
+    // The verified download waits beside the image, still this session's.
+    EXPECT_EQ(filesIn(folder.path()).size(), 3);
+    EXPECT_FALSE(updater.canCheckForUpdates());
+
+    // The export is over: the same download is installed, nothing fetched again.
+    delegate.exporting = false;
+    const int requests = server.requests().size();
+    exportingUser.heldReply(true);
+    EXPECT_TRUE(updater.canCheckForUpdates());
     QFile result(appImage);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(result.readAll(), appImageBytes("old"));
+    EXPECT_EQ(result.readAll(), image);
+    EXPECT_EQ(server.requests().size(), requests);
+    EXPECT_EQ(delegate.relaunchedProgram, appImage);
     EXPECT_EQ(filesIn(folder.path()), QStringList({"Kivara.AppImage", "updates.ini"}));
+}
+
+// A Kivara that ended in the middle of a download leaves its partial file; the next start removes
+// it, beside the image and in Downloads, but never one that a running download holds.
+TEST_F(UpdaterTest, PartialDownloadsLeftByAnEndedKivaraAreRemovedAtTheNextStart) {
+    const QString apps = folder.filePath("Apps");
+    ASSERT_TRUE(QDir().mkpath(apps) && QDir().mkpath(downloads()));
+    const QString stale = ".kivara-update-0f8fad5b-d9cb-469f-a165-70867728950e.part";
+    const QString held = ".kivara-update-6f9619ff-8b86-d011-b42d-00c04fc964ff.part";
+    for (const QString& path : {apps + "/" + stale, downloads() + "/" + stale, downloads() + "/" + held,
+                                downloads() + "/kivara-update-notes.part", apps + "/Kivara.AppImage"}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left over");
+    }
+    const int holder = ::open(QFile::encodeName(downloads() + "/" + held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    Updater::Configuration configuration = this->configuration();
+    configuration.appImagePath = apps + "/Kivara.AppImage";
+    Updater updater(configuration, &user, &delegate);
+    updater.startUpdater();
+    ::close(holder);
+    EXPECT_EQ(filesIn(apps), QStringList({"Kivara.AppImage"}));
+    EXPECT_EQ(filesIn(downloads()), QStringList({held, "kivara-update-notes.part"}));
 }
 
 TEST_F(UpdaterTest, ABuildWithoutAFeedSaysSoAndNeverChecks) {

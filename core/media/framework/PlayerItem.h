@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -25,4 +26,22 @@ struct PlayerItem {
         return double(s.den) / double(s.num);
     }
     CMTime duration() const { return composition->duration(); }
+
+    // A time of the item's timeline in seconds of the source, and the item's time of a moment of the
+    // source: through the edit's time map, or by the rate when the map is one span. Item times come
+    // at a microsecond, fine enough that a position read, carried over a change of speed and sought
+    // again lands on the same frame.
+    double sourceSeconds(const CMTime& itemTime) const {
+        const TimeMap& map = composition->timeMap();
+        if (map.isUniform() || !itemTime.isNumeric())
+            return itemTime.seconds() * rate();
+        return map.source(ExactTime::of(itemTime.value, itemTime.timescale)).seconds();
+    }
+    CMTime itemTime(double sourceSeconds) const {
+        constexpr std::int32_t microseconds = 1'000'000;
+        const TimeMap& map = composition->timeMap();
+        if (map.isUniform() || !std::isfinite(sourceSeconds))
+            return CMTime::fromSeconds(sourceSeconds / rate(), microseconds);
+        return map.saved(CMTime::fromSeconds(sourceSeconds, microseconds));
+    }
 };

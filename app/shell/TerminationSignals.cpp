@@ -1,6 +1,9 @@
 #include "TerminationSignals.h"
 
+#include "ScratchFile.h"
+
 #include <QSocketNotifier>
+#include <QtGlobal>
 
 #include <array>
 #include <cerrno>
@@ -16,6 +19,15 @@ constexpr std::array<int, 3> handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 // [0] is written by the handler, [1] read by the notifier.
 int signalSockets[2] = {-1, -1};
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+void removeScratchFirst(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg)
+        ScratchFile::removeAllOfThisProcess();
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -66,4 +78,8 @@ void TerminationSignals::drain() {
             emit received(bytes[i]);
         }
     }
+}
+
+void removeScratchOnFatalMessages() {
+    previousMessageHandler = qInstallMessageHandler(&removeScratchFirst);
 }

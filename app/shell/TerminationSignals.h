@@ -26,3 +26,9 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
 };
+
+// The display going away ends the process from inside Qt: over X11 through exit(), which removes a
+// running export's scratch file by itself; over Wayland through a fatal message and abort(), which
+// would leave it. Call once, after the application object exists: fatal messages then remove it
+// first.
+void removeScratchOnFatalMessages();

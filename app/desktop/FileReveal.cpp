@@ -1,4 +1,4 @@
-#include "editor/FileReveal.h"
+#include "FileReveal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,11 +4,12 @@
 #include "CommandLine.h"
 #include "EditorWindow.h"
 #include "FinderActionInstaller.h"
+#include "MainMenu.h"
+#include "SaveJob.h"
 #include "StrelStyle.h"
 #include "SupportPanel.h"
-#include "updater/UpdaterDialogs.h"
+#include "UpdaterDialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -24,21 +25,8 @@ const AppError
 
 namespace {
 
-const QString exportRunning = QStringLiteral("An export is still running");
-
-// The Edit menu's commands go to whatever has the keyboard focus, when it has that slot (line
-// edits, text views, the file dialogs' fields). Elsewhere they are disabled, so that their keys
-// reach the focused control's own handling (a selectable label copies its selection).
-bool focusHas(const char* slot) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0;
-}
-
-void sendToFocus(const char* slot) {
-    if (focusHas(slot)) {
-        QMetaObject::invokeMethod(QApplication::focusWidget(), slot);
-    }
-}
+const QString exportRunningTitle = QStringLiteral("An export is still running");
+const QString quitRefusal = QStringLiteral("Finish or cancel the export before quitting Kivara.");
 
 } // namespace
 
@@ -54,8 +42,8 @@ AppDelegate::AppDelegate()
     : AppDelegate(Options()) {}
 
 AppDelegate::~AppDelegate() {
-    // The panel belongs to the editor's window; both go before the updater they point to.
-    delete m_supportPanel;
+    // The editor goes first, and with its window the panel, which is a child of it: what they still
+    // tell the shell on their way out finds it whole.
     m_editor.reset();
 }
 
@@ -107,74 +95,41 @@ void AppDelegate::ensureEditor() {
             }
         },
         m_options.playerOptions);
+    connect(m_editor.get(), &EditorWindow::exportStarted, this, &AppDelegate::exportStarted);
+}
+
+void AppDelegate::exportStarted(SaveJob* job) {
+    // The panel's update button is not refreshed here: it shows the state of the last time the panel
+    // was shown or the updater changed, and the guards below stop a press meanwhile.
+    m_export = job;
+}
+
+bool AppDelegate::exportRunning() const {
+    return m_export && m_export->stage() == SaveJob::Stage::Exporting;
 }
 
 void AppDelegate::makeMenu() {
-    auto* menuBar = new QMenuBar;
-    const auto add = [this](QMenu* menu, const QString& title, const QKeySequence& key, auto action) {
-        QAction* item = menu->addAction(title);
-        item->setShortcut(key);
-        item->setMenuRole(QAction::NoRole);
-        connect(item, &QAction::triggered, this, action);
-        return item;
+    QPointer<AppDelegate> self(this);
+    const auto command = [self](void (AppDelegate::*action)()) {
+        return [self, action] {
+            if (self)
+                (self.data()->*action)();
+        };
     };
-
-    QMenu* application = menuBar->addMenu(QString::fromUtf8(AppInfo::name));
-    // "&&": a single "&" would mark a mnemonic and vanish from the title.
-    add(application, QStringLiteral("About && Support…"), {}, &AppDelegate::showAboutSupport);
-    add(application, QStringLiteral("Check for Updates…"), {}, &AppDelegate::checkForUpdates);
-    application->addSeparator();
-    add(application, QStringLiteral("Hide Kivara"), QKeySequence(Qt::CTRL | Qt::Key_H), &AppDelegate::hide);
-    add(application, QStringLiteral("Quit Kivara"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-        &AppDelegate::terminate);
-
-    // The editor's own actions, so that each shortcut has one owner.
-    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
-    file->addAction(m_editor->openAction());
-    file->addAction(m_editor->saveAction());
-    add(file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+    MainMenuCommands commands;
+    commands.showAboutSupport = command(&AppDelegate::showAboutSupport);
+    commands.checkForUpdates = command(&AppDelegate::checkForUpdates);
+    commands.hide = command(&AppDelegate::hide);
+    commands.quit = command(&AppDelegate::terminate);
+    commands.close = [self] {
         QWidget* window = QApplication::activeWindow();
-        (window != nullptr ? window : m_editor->window())->close();
-    });
-
-    QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
-    struct Command {
-        const char* title;
-        QKeySequence key;
-        const char* slot;
+        if (window == nullptr && self)
+            window = self->m_editor->window();
+        if (window != nullptr)
+            window->close();
     };
-    QList<QPair<QAction*, const char*>> commands;
-    for (const Command& command : {Command{"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
-                                   Command{"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
-                                   Command{"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
-                                   Command{"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
-                                   Command{"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"}}) {
-        const char* slot = command.slot;
-        QAction* item =
-            add(edit, QString::fromLatin1(command.title), command.key, [slot] { sendToFocus(slot); });
-        commands.append({item, slot});
-    }
-    // Enabled when the focus can take them, as the toolkit's usual validation would have it.
-    const auto validate = [commands] {
-        for (const auto& [item, slot] : commands) {
-            item->setEnabled(focusHas(slot));
-        }
-    };
-    connect(edit, &QMenu::aboutToShow, this, validate);
-    connect(qApp, &QApplication::focusChanged, edit, validate);
-    validate();
-
-    // The menu bar sits in the editor's window, but its shortcuts work from every window of
-    // Kivara (About & Support, the update windows), each action firing once. A window-modal dialog
-    // on the editor, and an alert over the application, still hold them off.
-    for (QAction* menu : menuBar->actions()) {
-        for (QAction* item : menu->menu()->actions()) {
-            item->setShortcutContext(Qt::ApplicationShortcut);
-        }
-    }
-
-    m_editor->window()->setMenuBar(menuBar);
-    m_mainMenu = menuBar;
+    m_mainMenu = makeMainMenu(m_editor->openAction(), m_editor->saveAction(), std::move(commands));
+    m_editor->window()->setMenuBar(m_mainMenu);
 }
 
 // Files and reopening
@@ -210,18 +165,6 @@ bool AppDelegate::applicationShouldHandleReopen() {
 
 // Menu commands
 
-void AppDelegate::openVideo() {
-    if (m_editor) {
-        m_editor->chooseVideo();
-    }
-}
-
-void AppDelegate::saveVideo() {
-    if (m_editor) {
-        m_editor->save();
-    }
-}
-
 void AppDelegate::hide() {
     if (m_editor) {
         m_editor->window()->showMinimized();
@@ -241,8 +184,8 @@ void AppDelegate::showAlert(const QString& title, const QString& informativeText
 }
 
 bool AppDelegate::applicationShouldTerminate() {
-    if (m_editor && m_editor->isExporting()) {
-        showAlert(exportRunning, QStringLiteral("Finish or cancel the export before quitting Kivara."));
+    if (exportRunning()) {
+        showAlert(exportRunningTitle, quitRefusal);
         return false;
     }
     return true;
@@ -269,18 +212,17 @@ void AppDelegate::lastWindowClosed() {
 }
 
 bool AppDelegate::sessionMayEnd(bool interactionAllowed) {
-    if (!(m_editor && m_editor->isExporting())) {
+    if (!exportRunning()) {
         return true;
     }
     if (interactionAllowed) {
-        showAlert(exportRunning, QStringLiteral("Finish or cancel the export before quitting Kivara."));
+        showAlert(exportRunningTitle, quitRefusal);
     }
     return false;
 }
 
 void AppDelegate::commitData(QSessionManager& manager) {
-    const bool exporting = m_editor && m_editor->isExporting();
-    const bool interaction = exporting && manager.allowsInteraction();
+    const bool interaction = exportRunning() && manager.allowsInteraction();
     if (!sessionMayEnd(interaction)) {
         if (interaction) {
             manager.release();
@@ -296,11 +238,13 @@ void AppDelegate::terminateOnSignal(int signalNumber) {
     m_signalled = signalNumber;
     m_quitting = true;
     const auto end = [signalNumber] { QCoreApplication::exit(128 + signalNumber); };
-    if (m_editor) {
-        m_editor->abandonExport(end);
-    } else {
+    if (!exportRunning()) {
         end();
+        return;
     }
+    // The export removes its scratch file as it ends.
+    connect(m_export, &SaveJob::ended, this, end);
+    m_export->cancel();
 }
 
 void AppDelegate::aboutToQuit() {
@@ -374,14 +318,14 @@ void AppDelegate::refreshUpdateButton() {
     if (!m_updateButton || !m_updater) {
         return;
     }
-    const bool enabled = m_updater->canCheckForUpdates() && !(m_editor && m_editor->isExporting());
+    const bool enabled = m_updater->canCheckForUpdates() && !exportRunning();
     m_updateButton->setEnabled(enabled);
     m_updateButton->update();
 }
 
 void AppDelegate::checkForUpdates() {
-    if (m_editor && m_editor->isExporting()) {
-        showAlert(exportRunning, QStringLiteral("Finish or cancel the export before updating Kivara."));
+    if (exportRunning()) {
+        showAlert(exportRunningTitle, Updater::exportRunningMessage);
         return;
     }
     if (m_updater) {
@@ -390,7 +334,7 @@ void AppDelegate::checkForUpdates() {
 }
 
 bool AppDelegate::mayPerformUpdateCheck(UpdateCheck, std::optional<AppError>* error) {
-    if (m_editor && m_editor->isExporting()) {
+    if (exportRunning()) {
         if (error != nullptr) {
             *error = updateRefusal;
         }
@@ -408,6 +352,6 @@ void AppDelegate::relaunch(const QString& program, const QStringList& arguments)
 }
 
 QStringList AppDelegate::filesToReopen() {
-    const QString file = m_editor ? m_editor->window()->windowFilePath() : QString();
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    const QUrl file = m_editor ? m_editor->openedFile() : QUrl();
+    return file.isEmpty() ? QStringList() : QStringList{file.toLocalFile()};
 }

@@ -2,7 +2,7 @@
 
 #include "Player.h"
 #include "SingleInstance.h"
-#include "updater/Updater.h"
+#include "Updater.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,17 +16,18 @@
 #include <optional>
 
 class EditorWindow;
-class QAction;
 class QMenuBar;
-class QMessageBox;
 class QSessionManager;
+class SaveJob;
 class StrelButton;
 class SupportPanel;
 class UpdaterDialogs;
 
 // The application: it owns the one editor window, its menu bar, the About & Support panel and the
 // updater for the life of the process; it passes files opened from outside to the editor, brings
-// a window forward when Kivara is started again, and guards quitting while an export runs.
+// a window forward when Kivara is started again, and guards quitting while an export runs. It
+// hears of each export from the editor (exportStarted) and follows it through the save job's
+// signals; whether one runs is read in one place, exportRunning().
 //
 // Every way of quitting passes the quit guard: "Quit Kivara" (Ctrl+Q), closing the last window
 // (the editor's own close guard comes first) and the desktop session ending. A termination signal
@@ -86,8 +87,6 @@ public:
 
 public slots:
     // Menu and panel actions.
-    void openVideo();
-    void saveVideo();
     void showAboutSupport();
     void closeAboutSupport();
     void donate();
@@ -103,6 +102,8 @@ public slots:
 private:
     void ensureEditor();
     void makeMenu();
+    void exportStarted(SaveJob* job);
+    bool exportRunning() const;
     SupportPanel* makeSupportPanel();
     void refreshUpdateButton();
     void lastWindowClosed();
@@ -120,6 +121,8 @@ private:
     const QUrl m_donationURL;
 
     QPointer<QMenuBar> m_mainMenu;
+    // The editor's export while one runs.
+    QPointer<SaveJob> m_export;
     InstanceServer m_instanceServer;
     bool m_quitting = false;
     std::optional<int> m_signalled;

@@ -1,7 +1,7 @@
-#include "editor/DesktopNotice.h"
+#include "DesktopNotice.h"
 
 #include "AppInfo.h"
-#include "editor/FileReveal.h"
+#include "FileReveal.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

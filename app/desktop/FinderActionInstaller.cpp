@@ -20,9 +20,13 @@
 
 using namespace Qt::StringLiterals;
 
+// First: the sentences and paths below are made from it.
+const QString FinderActionInstaller::actionName = u"Vuvido Ravov Aderu"_s;
+
 const QString FinderActionError::foreignAction =
-    u"A different Vuvido Ravov Aderu action already exists. It has been kept. Rename it in your file "
-    u"manager\u2019s actions folder before installing Kivara\u2019s action."_s;
+    u"A different "_s + FinderActionInstaller::actionName +
+    u" action already exists. It has been kept. Rename it in your file manager\u2019s actions folder "
+    u"before installing Kivara\u2019s action."_s;
 const QString FinderActionError::unreadableAction = u"The file manager action could not be read."_s;
 const QString FinderActionError::missingAction = u"The bundled file manager action is missing."_s;
 
@@ -35,7 +39,6 @@ FinderActionError FinderActionError::fromErrno(int errnum) {
     return FinderActionError(QString::fromStdString(std::generic_category().message(errnum)));
 }
 
-const QString FinderActionInstaller::actionName = u"Vuvido Ravov Aderu"_s;
 const QString FinderActionInstaller::legacyCommand = uR"(exec "$HOME/.local/bin/kivara" "$@")"_s;
 const QString FinderActionInstaller::bundledTemplates = u":/file-manager"_s;
 
@@ -311,16 +314,11 @@ QStringList installPrepared(const std::vector<Prepared>& prepared, FinderActionI
 const std::vector<FileManagerAction>& FinderActionInstaller::actions() {
     using Format = FileManagerAction::Format;
     static const std::vector<FileManagerAction> list{
-        {u"Files"_s,
-         u"nautilus-script"_s,
-         u"nautilus/scripts/Vuvido Ravov Aderu"_s,
-         Format::Script,
-         {},
-         true},
-        {u"Dolphin"_s, u"dolphin-servicemenu.desktop"_s, u"kio/servicemenus/Vuvido Ravov Aderu.desktop"_s,
+        {u"Files"_s, u"nautilus-script"_s, u"nautilus/scripts/"_s + actionName, Format::Script, {}, true},
+        {u"Dolphin"_s, u"dolphin-servicemenu.desktop"_s, u"kio/servicemenus/"_s + actionName + u".desktop"_s,
          Format::KeyFile, u"Desktop Entry"_s, true},
-        {u"Nemo"_s, u"nemo.nemo_action"_s, u"nemo/actions/Vuvido Ravov Aderu.nemo_action"_s, Format::KeyFile,
-         u"Nemo Action"_s, false},
+        {u"Nemo"_s, u"nemo.nemo_action"_s, u"nemo/actions/"_s + actionName + u".nemo_action"_s,
+         Format::KeyFile, u"Nemo Action"_s, false},
     };
     return list;
 }
@@ -462,8 +460,8 @@ FinderActionInstaller::Outcome FinderActionInstaller::setUp(const QString& templ
         outcome.installed = true;
         outcome.title = u"File manager action installed"_s;
         outcome.informativeText =
-            u"Right-click a video in your file manager and choose Vuvido Ravov Aderu "
-            u"(in Files it is under Scripts). Run this setup again if you move Kivara."_s;
+            u"Right-click a video in your file manager and choose "_s + actionName +
+            u" (in Files it is under Scripts). Run this setup again if you move Kivara."_s;
     } catch (const FinderActionError& error) {
         outcome.title = u"File manager action could not be installed"_s;
         outcome.informativeText = error.message();

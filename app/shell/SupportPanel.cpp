@@ -1,5 +1,6 @@
 #include "SupportPanel.h"
 
+#include "FinderActionInstaller.h"
 #include "StrelStyle.h"
 
 #include <QFontMetrics>
@@ -128,8 +129,9 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
         button(QStringLiteral("Set Up File Manager Action…"), QStringLiteral("folder.badge.gearshape"));
     add(m_finderAction);
     addFullWidth(
-        label(QStringLiteral("Install Vuvido Ravov Aderu in your file manager’s context menu. Existing "
-                             "custom actions are kept. Set up again after moving the app."),
+        label(QStringLiteral("Install %1 in your file manager’s context menu. Existing custom actions are "
+                             "kept. Set up again after moving the app.")
+                  .arg(FinderActionInstaller::actionName),
               true, StrelStyle::secondary, 12));
 
     m_close = button(QStringLiteral("Close"), std::nullopt);

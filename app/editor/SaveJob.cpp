@@ -1,0 +1,204 @@
+#include "SaveJob.h"
+
+#include "DesktopNotice.h"
+#include "EditedVideo.h"
+#include "EditorText.h"
+#include "FailureMessage.h"
+#include "ProposedName.h"
+#include "StrelError.h"
+#include "VideoExporter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+bool isCancellation(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The same file, however it was named: symbolic links resolved where the files exist.
+bool sameFile(const QUrl& a, const QUrl& b) {
+    auto resolved = [](const QUrl& url) {
+        const QFileInfo info(url.toLocalFile());
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return resolved(a) == resolved(b);
+}
+
+const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
+
+// The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
+// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
+// ours, so the status line says it while that dialog is open.
+void showSaveMessage(QFileDialog* dialog, QLabel* status) {
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        auto* line = new QLabel(saveMessage, dialog);
+        line->setObjectName(QStringLiteral("saveMessage"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    if (!status)
+        return;
+    const QString before = status->text();
+    status->setText(saveMessage);
+    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
+        if (status->text() == saveMessage)
+            status->setText(before);
+    });
+}
+
+} // namespace
+
+SaveJob::SaveJob(std::shared_ptr<const EditedVideo> edit, QWidget* window, QObject* parent)
+    : QObject(parent)
+    , m_edit(std::move(edit))
+    , m_window(window) {}
+
+SaveJob::~SaveJob() {
+    // A job dropped while its dialog is open takes the dialog with it.
+    if (m_dialog) {
+        m_dialog->disconnect(this);
+        m_dialog->close();
+    }
+    // One dropped while exporting (the end of the process) stops its export, which removes its
+    // scratch file.
+    if (m_stage == Stage::Exporting && m_exporter)
+        m_exporter->cancel();
+}
+
+void SaveJob::chooseName(QLabel* status) {
+    const QUrl source = m_edit->sourceURL();
+    const QString proposal = proposedFileName(source, m_edit->speed());
+    const bool mov = proposal.endsWith(QLatin1String(".mov"));
+    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
+    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
+
+    auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
+    m_dialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters({mp4Filter, movFilter});
+    dialog->setDirectory(QFileInfo(source.toLocalFile()).absolutePath());
+    dialog->selectNameFilter(mov ? movFilter : mp4Filter);
+    dialog->setDefaultSuffix(mov ? QStringLiteral("mov") : QStringLiteral("mp4"));
+    dialog->selectFile(proposal);
+    // Qt's own dialog reports the filter by the name it shows, the desktop's by the whole filter.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        const bool movie = filter.startsWith(QLatin1String("QuickTime Movie"));
+        dialog->setDefaultSuffix(movie ? QStringLiteral("mov") : QStringLiteral("mp4"));
+    });
+    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
+        const QList<QUrl> chosen = dialog->selectedUrls();
+        m_dialog = nullptr;
+        if (result == QDialog::Accepted && chosen.size() == 1) {
+            m_destination = chosen.front();
+            emit nameChosen();
+        } else {
+            emit dismissed();
+        }
+    });
+    dialog->open();
+    // After opening: only then is it settled whether the desktop's dialog shows.
+    showSaveMessage(dialog, status);
+}
+
+void SaveJob::abandon() {
+    if (m_dialog)
+        m_dialog->reject();
+}
+
+void SaveJob::start() {
+    if (m_stage != Stage::ChoosingName || m_destination.isEmpty())
+        return;
+    m_stage = Stage::Exporting;
+    m_exporter = std::make_shared<VideoExporter>();
+    // The export keeps every core busy; the window's own drawing must still get its turn.
+    m_exporter->setBackgroundPriority(true);
+    m_clock.start();
+    m_desktopPercent = 0;
+    desktop::showProgress(0);
+    const bool replacing = QFileInfo::exists(m_destination.toLocalFile());
+    run(QPointer<SaveJob>(this), m_exporter, m_edit, m_destination, replacing);
+}
+
+void SaveJob::cancel() {
+    if (m_stage != Stage::Exporting)
+        return;
+    m_cancelled = true;
+    m_exporter->cancel();
+}
+
+bool SaveJob::replacedSource() const {
+    return m_stage == Stage::Saved && sameFile(m_destination, m_edit->sourceURL());
+}
+
+QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter> exporter,
+                           std::shared_ptr<const EditedVideo> edit, QUrl destination, bool replacing) {
+    auto progress = [self](double fraction) {
+        if (self)
+            self->report(fraction);
+    };
+    std::exception_ptr failure;
+    try {
+        auto exporting =
+            exporter->exportVideo(std::move(edit), std::move(destination), replacing, std::move(progress));
+        co_await std::move(exporting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->finish(failure);
+}
+
+void SaveJob::report(double fraction) {
+    const int percent = int(std::clamp(fraction, 0.0, 1.0) * progressSteps);
+    if (percent != m_desktopPercent) {
+        m_desktopPercent = percent;
+        desktop::showProgress(double(percent) / progressSteps);
+    }
+    emit progressed(fraction);
+}
+
+void SaveJob::finish(std::exception_ptr failure) {
+    desktop::hideProgress();
+    if (!failure) {
+        m_stage = Stage::Saved;
+        tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
+    } else if (m_cancelled || isCancellation(failure)) {
+        m_stage = Stage::Cancelled;
+    } else {
+        m_stage = Stage::Failed;
+        m_failure = failureMessage(failure);
+        tellDesktopIfAway(QStringLiteral("Export failed"), m_failure, {});
+    }
+    m_exporter.reset();
+    emit ended();
+}
+
+void SaveJob::tellDesktopIfAway(const QString& summary, const QString& body, const QUrl& file) {
+    // A short export ends while its user still looks; one that ends in the window they look at
+    // tells them there.
+    if (m_clock.elapsed() < m_noticeAfter.count() || (m_window && m_window->isActiveWindow()))
+        return;
+    desktop::notify(summary, body, file);
+}
