@@ -45,9 +45,10 @@ EditorSituation editorSituation(bool hasSource, bool isLoading, bool isPreviewPe
 // and pitch mode, its pauses played faster when the user asks, and saves it.
 //
 // Its fields change only in the transitions below, each of which acts only in the situations it
-// starts from (`situation()` against the table above) and ends in updateControls, which sets every
-// control from the situation alone. The save is a SaveJob, which the shell hears of through
-// `exportStarted`.
+// starts from (`situation()` against the table above) and ends in updateControls, which enables,
+// disables, shows or hides every control that depends on the situation from the situation alone
+// ("Donate & Support" is always enabled; "Show in Folder" and the progress bar follow the save).
+// The save is a SaveJob, which the shell hears of through `exportStarted`.
 //
 // GUI thread only. Loading and preview rebuilds run as coroutines on the GUI thread that hold the
 // controller through a QPointer, leave the thread only while they wait (for the core's workers, a

@@ -140,6 +140,8 @@ TEST_P(PlayerFailure, ReportsMpvsErrorAndRecoversWithTheNextItem) {
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_EQ(statuses.last().at(0).value<Player::ItemStatus>(), Player::ItemStatus::Failed);
     EXPECT_EQ(statuses.last().at(1).toString(), QString::fromUtf8(GetParam().error));
+    // A seek into the failed item ends at once: the file it would wait for never loads.
+    EXPECT_EQ(seekAndWait(player, 0.5), std::optional<bool>(false));
 
     player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 2, false));
     ASSERT_TRUE(waitForStatus(player, Player::ItemStatus::ReadyToPlay));

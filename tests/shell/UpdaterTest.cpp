@@ -449,6 +449,7 @@ TEST_F(UpdaterTest, AnInstallRefusedDuringAnExportKeepsTheDownloadUntilItCanRun)
     // An export started during the download; the user answers "Install" at once, and again later.
     class ExportingUser : public ScriptedUser {
     public:
+        TestDelegate* delegate = nullptr;
         std::function<void(bool)> heldReply;
         void showReadyToInstall(const AppcastItem& update, std::function<void(bool)> reply) override {
             if (events.contains(QStringLiteral("ready"))) {
@@ -456,10 +457,11 @@ TEST_F(UpdaterTest, AnInstallRefusedDuringAnExportKeepsTheDownloadUntilItCanRun)
                 heldReply = std::move(reply);
                 return;
             }
+            delegate->exporting = true;
             ScriptedUser::showReadyToInstall(update, std::move(reply));
         }
     } exportingUser;
-    delegate.exporting = true;
+    exportingUser.delegate = &delegate;
     Updater updater(configuration, &exportingUser, &delegate);
     updater.checkForUpdates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return exportingUser.heldReply != nullptr; }, 30000));
