@@ -240,13 +240,18 @@ bool EditorWindow::windowShouldClose() {
     }
     m_player->pause();
     m_finder->cancel();
+    cancelTasks();
+    return true;
+}
+
+void EditorWindow::cancelTasks() {
     if (m_loadTask)
         m_loadTask->cancel();
     if (m_previewTask)
         m_previewTask->cancel();
+    // A save dialog still open would save the video that is being closed.
     if (m_exportTask)
         m_exportTask->abandon();
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,13 +295,7 @@ void EditorWindow::open(const QList<QUrl>& urls) {
 }
 
 void EditorWindow::startLoading(const QUrl& url) {
-    if (m_loadTask)
-        m_loadTask->cancel();
-    if (m_previewTask)
-        m_previewTask->cancel();
-    // A save dialog still open would save the video that is being closed.
-    if (m_exportTask)
-        m_exportTask->abandon();
+    cancelTasks();
     ++m_generation;
     m_player->pause();
     disconnect(m_itemObserver);

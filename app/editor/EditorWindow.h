@@ -111,6 +111,9 @@ private:
     void cancelExport();
     bool windowShouldClose();
 
+    // Cancels loading and the preview's rebuild, and closes a save dialog that is still open; an
+    // export runs on.
+    void cancelTasks();
     void wireControls();
     void updateControls();
     void updatePlayButton();
