@@ -34,6 +34,9 @@ inline constexpr char speed[] = "speed";
 inline constexpr char audioFilters[] = "af";
 inline constexpr char audioPitchCorrection[] = "audio-pitch-correction";
 
+// Hooks: where mpv waits while a file opens, until the client lets it go on.
+inline constexpr char preloadedHook[] = "on_preloaded";
+
 // Commands, their flags, and the keys of their results.
 inline constexpr char loadfile[] = "loadfile";
 inline constexpr char replace[] = "replace";
@@ -41,6 +44,8 @@ inline constexpr char seek[] = "seek";
 inline constexpr char absolute[] = "absolute";
 inline constexpr char absoluteExact[] = "absolute+exact";
 inline constexpr char stop[] = "stop";
+inline constexpr char subAdd[] = "sub-add";
+inline constexpr char select[] = "select";
 inline constexpr char playlistEntryId[] = "playlist_entry_id";
 // A per-file option of loadfile: open the file without its picture.
 inline constexpr char withoutVideo[] = "vid=no";
@@ -53,5 +58,9 @@ inline constexpr char renderApiOutput[] = "libmpv";
 inline constexpr char lavf[] = "lavf";
 // libavformat's one demuxer for the MP4/QuickTime family.
 inline constexpr char movDemuxer[] = "mov";
+// libavformat's demuxers for the caption files kept beside a video.
+inline constexpr char srtDemuxer[] = "srt";
+inline constexpr char webvttDemuxer[] = "webvtt";
+inline constexpr char assDemuxer[] = "ass";
 
 } // namespace MpvName

@@ -41,7 +41,8 @@ MpvHandle createHandle(const PlayerOptions& options) {
         {N::inputVoKeyboard, N::no},
         {N::onScreenController, N::no},
         {N::youtubeDl, N::no},
-        // The preview shows what the export writes: no side files, no subtitles.
+        // The preview shows what the export writes: no side files and no subtitles but the captions
+        // it is given (setCaptionFile).
         {N::subtitleAuto, N::no},
         {N::audioFileAuto, N::no},
         {N::coverArtAuto, N::no},
@@ -90,6 +91,8 @@ Player::Player(PlayerOptions options, QObject* parent)
     mpv_observe_property(h, 0, MpvName::pause, MPV_FORMAT_FLAG);
     mpv_observe_property(h, 0, MpvName::timePos, MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, 0, MpvName::eofReached, MPV_FORMAT_FLAG);
+    // Captions are added once the file is open and before its tracks are chosen.
+    mpv_hook_add(h, 0, MpvName::preloadedHook, 0);
     mpv_set_wakeup_callback(h, &Player::onWakeup, this);
 }
 
@@ -170,6 +173,13 @@ void Player::handleEvent(const mpv_event& event) {
     case MPV_EVENT_COMMAND_REPLY:
         onSeekReply(event.reply_userdata, event.error);
         break;
+    case MPV_EVENT_HOOK: {
+        const auto* hook = static_cast<const mpv_event_hook*>(event.data);
+        if (!m_captionFile.isEmpty() && m_entryId != 0 && m_eventEntryId == m_entryId)
+            addCaptions();
+        mpv_hook_continue(m_handle.get(), hook->id);
+        break;
+    }
     default:
         break;
     }
@@ -324,6 +334,34 @@ void Player::openFile() {
         }
     }
     mpv_free_node_contents(&result);
+}
+
+void Player::setCaptionFile(const QString& path) {
+    if (path == m_captionFile)
+        return;
+    m_captionFile = path;
+    // The file is opened again to take them, or leave them, as any file opened from now on does.
+    if (m_item && (m_entryId != 0 || m_openPending))
+        reopenAtCurrentPlace();
+}
+
+void Player::addCaptions() {
+    // Only the movie demuxer may read what is opened (see createHandle): for this one file, the
+    // demuxer of its own format reads it instead, named by its extension.
+    const QString extension = QFileInfo(m_captionFile).suffix().toLower();
+    const char* format = extension == QLatin1String("srt")   ? MpvName::srtDemuxer
+                         : extension == QLatin1String("vtt") ? MpvName::webvttDemuxer
+                         : extension == QLatin1String("ass") || extension == QLatin1String("ssa")
+                             ? MpvName::assDemuxer
+                             : nullptr;
+    if (!format)
+        return;
+    mpv_handle* h = m_handle.get();
+    const QByteArray path = QFile::encodeName(m_captionFile);
+    mpv_set_property_string(h, MpvName::demuxerLavfFormat, format);
+    const char* args[] = {MpvName::subAdd, path.constData(), MpvName::select, nullptr};
+    mpv_command(h, args);
+    mpv_set_property_string(h, MpvName::demuxerLavfFormat, MpvName::movDemuxer);
 }
 
 void Player::setVideoOutputAttached(bool attached) {

@@ -88,6 +88,12 @@ public:
     // has reached its end.
     void togglePlayback();
 
+    // The caption file shown over the picture, on the source's timeline as such files are written
+    // (so it follows the edit's speed and its time map as the picture does); empty for none. Applies
+    // from now on, to the file open too.
+    void setCaptionFile(const QString& path);
+    const QString& captionFile() const { return m_captionFile; }
+
     // For the view's render context.
     const MpvHandle& handle() const { return m_handle; }
     // How long mpv's sound takes from its stretch to the ear, as last measured while following a map
@@ -138,6 +144,7 @@ private:
     void setStatus(ItemStatus status, const QString& error);
 
     void reopenAtCurrentPlace();
+    void addCaptions();
     // Keeps mpv's speed on the item's time map: following what is heard while playback runs, at the
     // current place while it stands.
     void followSpeeds();
@@ -157,6 +164,7 @@ private:
 
     std::optional<PlayerItem> m_item;
     std::optional<TimePitchAlgorithm> m_appliedAlgorithm;
+    QString m_captionFile;
     ItemStatus m_status = ItemStatus::Unknown;
     QString m_error;
 

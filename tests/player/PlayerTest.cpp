@@ -4,6 +4,7 @@
 #include "media/stretch/TimeStretch.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -293,6 +294,33 @@ TEST(PlayerSeek, ReadingTheTimeDoesNotChangeTheNextSeek) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return restarts.count() == 1; }, 5000));
     // Back at the moment read, not where playback had gone on to.
     EXPECT_NEAR(mpvDouble(player, MpvName::timePos), read, 0.05);
+}
+
+// Captions are written on the source's timeline, as the picture is: at 2× a cue from 1.0 s to
+// 1.5 s of the source shows from 0.5 s to 0.75 s of the preview, and a name with commas and
+// colons loads as written. They go with the file, and none shows once they are taken away.
+TEST(PlayerCaptions, FollowThePictureAtTheEditsSpeed) {
+    QTemporaryDir folder;
+    const QString captions = folder.filePath("tone, part 1: take 2.srt");
+    QFile file(captions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\r\n00:00:01,000 --> 00:00:01,500\r\nFirst line\r\n\r\n"
+               "2\r\n00:00:02,000 --> 00:00:03,000\r\nSecond line\r\n");
+    file.close();
+
+    Player player(silentHeadless());
+    player.setCaptionFile(captions);
+    player.replaceCurrentItem(itemFor(playerFixture("tone.mp4"), 2, true));
+    const auto shownAt = [&](double itemSeconds) {
+        EXPECT_EQ(seekAndWait(player, itemSeconds), true);
+        return mpvString(player, "sub-text");
+    };
+    EXPECT_EQ(shownAt(0.6), "First line");
+    EXPECT_EQ(shownAt(0.9), "");
+    EXPECT_EQ(shownAt(1.2), "Second line");
+
+    player.setCaptionFile({});
+    EXPECT_EQ(shownAt(1.2), "");
 }
 
 } // namespace
