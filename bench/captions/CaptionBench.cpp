@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
         captions::CaptionSaving saving(files, video);
         saving.prepare(map);
         saving.place(false);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         for (const CaptionOutcome& outcome : saving.outcomes()) {
             if (outcome.result != CaptionOutcome::Result::Saved) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(outcome.problemPath()), qPrintable(outcome.problem));
+                std::fprintf(stderr, "%s: %s\n", qPrintable(outcome.problemPath()),
+                             qPrintable(outcome.problem));
                 return 1;
             }
         }
