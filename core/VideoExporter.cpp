@@ -125,7 +125,8 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
     monitor->start();
 
     // The worker is given no share in the scratch files: their clean-up must not wait for the worker's.
-    // The captions are read before the render, which may replace the files beside the source.
+    // The captions are read and retimed first: saved in place of the source, they replace the very
+    // files they are read from.
     scratch = std::make_unique<ScratchFile>();
     captionSaving = std::make_unique<captions::CaptionSaving>(std::move(captions), plan.destination);
     auto creating = media::runOnWorker([file = scratch.get(), target = plan.destination,
