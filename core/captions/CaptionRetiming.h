@@ -23,6 +23,9 @@ std::optional<CaptionFormat> formatOfName(const QString& fileName);
 // timestamps inside cue text included; SSA/ASS h:mm:ss.cc), rounded to that precision, and every other
 // byte as it was. A file that begins as another format declares itself ("WEBVTT", "[Script Info]") is
 // read as that one, whatever its extension says. A cue that ended before it began ends where it begins.
+// The durations inside ASS override tags (\fad, \move, \t, karaoke's \k) count from the event's own
+// start and are kept as written, with the rest of the styling: a fade lasts as long as it did, and
+// karaoke syllables keep the source's pace within their retimed line.
 //
 // Throws StrelError with a sentence saying why the content cannot be read as captions: binary data,
 // not the format at all, or a time that cannot be read (with its line).
