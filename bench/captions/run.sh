@@ -104,7 +104,7 @@ last_end() {
     tr ',' '.' | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }'
 }
 
-declare -A walls cpus rss
+declare -A walls cpus rss work_s
 for i in $(seq "$runs"); do
   for recipe in captions none; do
     rm -f "$work"/saved*
@@ -115,6 +115,9 @@ for i in $(seq "$runs"); do
       "$work/saved.mp4" || die "kivara-retime failed ($recipe)"
     read -r w c m <<<"$timed"
     walls[$recipe]+="$w "; cpus[$recipe]+="$c "; rss[$recipe]+="$m "
+    # CPU seconds (user + system) move less than the wall time when the machine is shared.
+    work_s[$recipe]+="$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.1f", u + s }' \
+      "$work/$recipe.log.time") "
     saved=$(duration "$work/saved.mp4")
     if [[ $recipe == captions ]]; then
       for f in "$work"/saved.{en.srt,de.vtt,fr.ass}; do
@@ -131,12 +134,15 @@ done
 
 echo "== kivara-retime --speed 1.5 --silence-speed 4 on the hour ($runs runs each, taking turns)"
 echo "   $said"
-printf '%-16s %8s %8s %8s %7s %9s\n' recipe "wall s" "fastest" "slowest" "cpu %" "peak MiB"
+range() { tr ' ' '\n' | grep . | sort -g | sed -n '1p;$p' | paste -sd '-'; }
+printf '%-10s %8s %17s %8s %17s %9s\n' recipe "wall s" "(all runs)" "CPU s" "(all runs)" "peak MiB"
 for recipe in captions none; do
-  printf '%-16s %8s %8s %8s %7s %9s\n' "$recipe" "$(median <<<"${walls[$recipe]}")" \
-    "$(tr ' ' '\n' <<<"${walls[$recipe]}" | grep . | sort -g | head -n 1)" \
-    "$(tr ' ' '\n' <<<"${walls[$recipe]}" | grep . | sort -g | tail -n 1)" \
-    "$(median <<<"${cpus[$recipe]}")" "$(highest_mib <<<"${rss[$recipe]}")"
+  printf '%-10s %8s %17s %8s %17s %9s\n' "$recipe" "$(median <<<"${walls[$recipe]}")" \
+    "$(range <<<"${walls[$recipe]}")" "$(median <<<"${work_s[$recipe]}")" "$(range <<<"${work_s[$recipe]}")" \
+    "$(highest_mib <<<"${rss[$recipe]}")"
 done
-awk -v a="$(median <<<"${walls[captions]}")" -v b="$(median <<<"${walls[none]}")" \
-  'BEGIN { printf "captions - none: %+.2f s (%+.1f %%)\n", a - b, 100 * (a - b) / b }'
+for measure in walls work_s; do
+  declare -n runs_of=$measure
+  awk -v a="$(median <<<"${runs_of[captions]}")" -v b="$(median <<<"${runs_of[none]}")" -v m="$measure" \
+    'BEGIN { printf "captions - none, %s: %+.2f s (%+.2f %%)\n", m == "walls" ? "wall" : "CPU", a - b, 100 * (a - b) / b }'
+done
