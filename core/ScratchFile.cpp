@@ -159,7 +159,18 @@ void ScratchFile::removeAllOfThisProcess() {
     live.paths.clear();
 }
 
-void ScratchFile::place(const QString& destination, bool replacing) {
+void ScratchFile::write(const QByteArray& data) {
+    for (qsizetype written = 0; written < data.size();) {
+        const ssize_t n = ::write(m_fd, data.constData() + written, std::size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throwErrno(n < 0 ? errno : EIO);
+        written += n;
+    }
+}
+
+bool ScratchFile::place(const QString& destination, bool replacing) {
     if (::fsync(m_fd) != 0)
         throwErrno(errno);
     const QByteArray from = QFile::encodeName(m_path);
@@ -177,6 +188,7 @@ void ScratchFile::place(const QString& destination, bool replacing) {
     }
     LiveScratchFiles::instance().remove(from.toStdString());
     syncFolderIfPossible(QFileInfo(destination).absolutePath());
+    return exists;
 }
 
 QString ScratchFile::pathFor(const QString& destination) {
@@ -200,8 +212,11 @@ bool ScratchFile::isScratchName(const QString& fileName) {
             return false;
     }
     const QString extension = fileName.mid(prefix.size() + uuidLength);
-    return extension.compare(QLatin1String(".mp4"), Qt::CaseInsensitive) == 0 ||
-           extension.compare(QLatin1String(".mov"), Qt::CaseInsensitive) == 0;
+    for (const char* kept : {".mp4", ".mov", ".srt", ".vtt", ".ass", ".ssa"}) {
+        if (extension.compare(QLatin1String(kept), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 void ScratchFile::removeStale(const QString& folder) {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The hidden file an export renders into before anything at the destination is touched:
-// ".kivara-" + UUID + "." + the destination's extension as written, in the destination's folder.
+// ".kivara-" + UUID + "." + the destination's extension as written, in the destination's folder. The
+// caption files saved with a video are written the same way.
 //
 // It holds an advisory lock (flock) from its creation until it is placed or removed, so that a
 // scratch file left behind by a process that died (a kill, a power cut) can be told from one that
@@ -27,15 +28,20 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Writes all of `data` at the file's end. Throws MediaError with the system's message.
+    void write(const QByteArray& data);
+
     // Moves the file to `destination`, durably: its data reaches the disk before the name changes.
     // Never overwrites a file unless `replacing`, in which case the replaced file's permissions carry
-    // over. Throws StrelError when a file appeared at the destination and `replacing` is false, and
-    // MediaError with the system's message when the move fails; the destination is then as it was.
-    void place(const QString& destination, bool replacing);
+    // over. Returns whether a file was replaced. Throws StrelError when a file appeared at the
+    // destination and `replacing` is false, and MediaError with the system's message when the move
+    // fails; the destination is then as it was.
+    bool place(const QString& destination, bool replacing);
 
     // A fresh scratch name for a destination.
     static QString pathFor(const QString& destination);
-    // True for names made by pathFor, whatever the UUID: only such files are ever removed as stale.
+    // True for names made by pathFor for a movie or a caption file, whatever the UUID: only such files
+    // are ever removed as stale.
     static bool isScratchName(const QString& fileName);
     // Removes the scratch files in `folder` that no process holds. Anything that cannot be read,
     // locked or removed is left alone.

@@ -3,6 +3,7 @@
 #include "EditedVideo.h"
 #include "ScratchFile.h"
 #include "StrelError.h"
+#include "captions/CaptionSaving.h"
 #include "media/framework/Asset.h"
 #include "media/framework/ExportSession.h"
 #include "media/framework/MediaError.h"
@@ -63,12 +64,14 @@ namespace {
 // Runs the clean-up of every exit once the export has begun.
 struct Cleanup {
     std::unique_ptr<ScratchFile>& scratch;
+    std::unique_ptr<captions::CaptionSaving>& captions;
     std::shared_ptr<ExportSession>& session;
     std::unique_ptr<QTimer>& monitor;
 
     ~Cleanup() {
         monitor.reset();
-        scratch.reset(); // removes the file unless it was placed
+        scratch.reset();  // removes the file unless it was placed
+        captions.reset(); // and theirs
         session.reset();
     }
 };
@@ -80,12 +83,21 @@ VideoExporter::~VideoExporter() = default;
 
 QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> edit, QUrl destination,
                                              bool replacing, std::function<void(double)> progress) {
+    auto exporting = exportVideo(std::move(edit), std::move(destination), replacing, std::move(progress), {});
+    co_await std::move(exporting);
+}
+
+QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> edit,
+                                                                    QUrl destination, bool replacing,
+                                                                    std::function<void(double)> progress,
+                                                                    std::vector<CaptionFile> captions) {
     m_cancelled = false;
     const Plan plan = planExport(destination, replacing);
 
     std::unique_ptr<QTimer> monitor;
     std::unique_ptr<ScratchFile> scratch;
-    Cleanup cleanup{scratch, m_session, monitor};
+    std::unique_ptr<captions::CaptionSaving> captionSaving;
+    Cleanup cleanup{scratch, captionSaving, m_session, monitor};
 
     const ExportPreset preset =
         edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
@@ -112,10 +124,16 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
     });
     monitor->start();
 
-    // The worker is given no share in the scratch file: its clean-up must not wait for the worker's.
+    // The worker is given no share in the scratch files: their clean-up must not wait for the worker's.
+    // The captions are read and retimed first: saved in place of the source, they replace the very
+    // files they are read from.
     scratch = std::make_unique<ScratchFile>();
-    auto creating =
-        media::runOnWorker([file = scratch.get(), target = plan.destination] { file->create(target); });
+    captionSaving = std::make_unique<captions::CaptionSaving>(std::move(captions), plan.destination);
+    auto creating = media::runOnWorker([file = scratch.get(), target = plan.destination,
+                                        saving = captionSaving.get(), composition = edit->composition()] {
+        file->create(target);
+        saving->prepare(composition->timeMap());
+    });
     co_await std::move(creating);
     auto rendering = session->exportTo(scratch->path(), plan.fileType);
     co_await std::move(rendering);
@@ -146,12 +164,14 @@ QCoro::Task<void> VideoExporter::exportVideo(std::shared_ptr<const EditedVideo> 
         throw CancelledError();
 
     monitor.reset();
-    auto placing = media::runOnWorker(
-        [file = scratch.get(), target = plan.destination, replacing] { file->place(target, replacing); });
+    auto placing =
+        media::runOnWorker([file = scratch.get(), target = plan.destination, replacing,
+                            saving = captionSaving.get()] { saving->place(file->place(target, replacing)); });
     co_await std::move(placing);
 
     if (progress)
         progress(1.0);
+    co_return captionSaving->outcomes();
 }
 
 void VideoExporter::cancel() {

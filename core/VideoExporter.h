@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Captions.h"
+
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EditedVideo;
 class ExportSession;
@@ -22,6 +25,18 @@ public:
     // thread with fractions from 0 to 1, ending with exactly 1.0 on success and never 1.0 otherwise.
     QCoro::Task<void> exportVideo(std::shared_ptr<const EditedVideo> edit, QUrl destination, bool replacing,
                                   std::function<void(double)> progress);
+
+    // The same, saving `captions` (findCaptions of the source, usually) beside the video: each retimed
+    // through the edit's time map and named after the destination with its own tail. Each is read
+    // before the render starts, written under a hidden scratch name, and moved into place only after
+    // the video, over an existing file only when the video has just replaced one (saved in place of
+    // the source, its captions are replaced too). A caption file that cannot be read or written never
+    // fails the export: its outcome says why, one outcome per caption file in the order given. A
+    // cancelled or failed export throws as above and leaves none of them.
+    QCoro::Task<std::vector<CaptionOutcome>> exportVideo(std::shared_ptr<const EditedVideo> edit,
+                                                         QUrl destination, bool replacing,
+                                                         std::function<void(double)> progress,
+                                                         std::vector<CaptionFile> captions);
 
     void cancel();
 

@@ -2,6 +2,7 @@
 // safe saving as the Kivara window: one INPUT to one OUTPUT, or a batch of files at once.
 
 #include "BlockingWait.h"
+#include "Captions.h"
 #include "Cores.h"
 #include "EditedVideo.h"
 #include "FailureMessage.h"
@@ -12,6 +13,7 @@
 #include "retime/Arguments.h"
 #include "retime/BatchPlan.h"
 #include "retime/BatchReport.h"
+#include "retime/CaptionLines.h"
 #include "retime/FailureLine.h"
 #include "retime/RetimeBatch.h"
 #include "retime/SilenceLines.h"
@@ -37,9 +39,9 @@ namespace {
 
 const char* const usage =
     "Usage: kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
-    "                     [--quiet] [--] INPUT OUTPUT\n"
+    "                     [--no-captions] [--quiet] [--] INPUT OUTPUT\n"
     "       kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
-    "                     [--quiet] [--output-dir DIR] [--] FILE...\n"
+    "                     [--no-captions] [--quiet] [--output-dir DIR] [--] FILE...\n"
     "       kivara-retime --help | --version\n"
     "\n"
     "Changes the playback speed of INPUT (an .mp4, .mov or .m4v video) and saves the result as\n"
@@ -52,6 +54,12 @@ const char* const usage =
     "with its reason and the others go on. Two FILEs without --output-dir are INPUT and OUTPUT:\n"
     "where a pattern may name two files, give --output-dir (it may be their own folder).\n"
     "\n"
+    "Caption files beside a video, named after it (\"talk.srt\", \"talk.en.vtt\", \"talk.de.ass\" for\n"
+    "\"talk.mp4\"), are retimed with it and saved beside its new file under the new name with the\n"
+    "same tail (\"talk \u2014 1.5\u00D7.en.vtt\"), every cue on its words, the rest of each file as\n"
+    "written. Captions are only replaced where the video replaces a file. One that cannot be read\n"
+    "is reported; the video is saved all the same.\n"
+    "\n"
     "  --speed S          speed factor from 0.25 to 4 (default 1): a number with a point or a\n"
     "                     comma, and an \"x\" or \"\u00D7\" before or after it if you like: \"1.5\",\n"
     "                     \"1.5x\", \"\u00D72\", \"0,75\" (not \"1.5X\" or \"3/2\")\n"
@@ -62,6 +70,7 @@ const char* const usage =
     "  --pitch follow     let the pitch follow the speed, like a tape played faster\n"
     "  --replace          allow OUTPUT, or a new file of a batch, to exist and replace it (OUTPUT\n"
     "                     may be INPUT itself)\n"
+    "  --no-captions      leave the caption files beside the videos alone\n"
     "  --output-dir DIR   save the new files in DIR (made if missing) instead of beside each FILE\n"
     "  -q, --quiet        print nothing but the failures\n"
     "  -h, --help         show this help\n"
@@ -71,8 +80,9 @@ const char* const usage =
     "Examples: kivara-retime --speed 2 holiday.mov holiday-2x.mp4\n"
     "          kivara-retime --speed 1.5 lectures/*.mp4 --output-dir lectures-1.5x\n"
     "          kivara-retime --speed 1.5 --silence-speed 4 talk.mp4 talk-short.mp4\n"
-    "Exit status: 0 when every video was saved, 1 when one was refused or failed, 2 for a wrong\n"
-    "command line, 130 when cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
+    "Exit status: 0 when every video was saved with its captions, 1 when one was refused or failed\n"
+    "(or a caption file could not be read or saved), 2 for a wrong command line, 130 when\n"
+    "cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
 
 // A wrong command line: the reason, and where to read more, without burying the reason under the
 // whole help.
@@ -107,10 +117,13 @@ void drawProgress(double fraction) {
 // export has begun (an existing file, a missing folder, a full disk).
 enum class Phase { Reading, Saving };
 
-// `summary` receives what to say of the saved file, when there is more to say than its name.
+// `summary` receives what to say of the saved file, when there is more to say than its name, and
+// `captions` what became of the caption files beside the video.
 QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, Phase& phase,
-                         std::shared_ptr<const std::atomic<bool>> cancel, QString& summary) {
-    auto loading = VideoSource::load(QUrl::fromLocalFile(QFileInfo(args.files[0]).absoluteFilePath()));
+                         std::shared_ptr<const std::atomic<bool>> cancel, QStringList& summary,
+                         std::vector<CaptionOutcome>& captions) {
+    const QString input = QFileInfo(args.files[0]).absoluteFilePath();
+    auto loading = VideoSource::load(QUrl::fromLocalFile(input));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
     auto editing = editFor(source, args.speed, args.preservePitch, args.silenceSpeed, cancel);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
@@ -122,11 +135,15 @@ QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, P
     phase = Phase::Saving;
     auto exporting =
         exporter.exportVideo(edit, QUrl::fromLocalFile(QFileInfo(args.files[1]).absoluteFilePath()),
-                             args.replace, args.quiet ? std::function<void(double)>() : drawProgress);
-    co_await std::move(exporting);
-    // With pauses played faster, the result is worth a line: how long the new file lasts.
+                             args.replace, args.quiet ? std::function<void(double)>() : drawProgress,
+                             args.captions ? findCaptions(input) : std::vector<CaptionFile>());
+    captions = co_await std::move(exporting);
+    // With pauses played faster, the result is worth a line: how long the new file lasts; and so it
+    // is with captions, which it names.
     if (args.silenceSpeed)
-        summary = silenceSummary(*source, *edit);
+        summary << silenceSummary(*source, *edit);
+    if (const QString saved = captionSummary(captions); !saved.isEmpty())
+        summary << saved;
 }
 
 void endProgressLine(const RetimeArguments& args) {
@@ -147,9 +164,10 @@ int retimeOne(const RetimeArguments& args) {
     watchdog.start(50);
 
     Phase phase = Phase::Reading;
-    QString summary;
+    QStringList summary;
+    std::vector<CaptionOutcome> captions;
     try {
-        blockingWait(retime(args, exporter, phase, cancel, summary));
+        blockingWait(retime(args, exporter, phase, cancel, summary, captions));
     } catch (const CancelledError&) {
         endProgressLine(args);
         std::fputs("Cancelled.\n", stderr);
@@ -161,9 +179,16 @@ int retimeOne(const RetimeArguments& args) {
         return 1;
     }
     endProgressLine(args);
-    if (!summary.isEmpty() && !args.quiet)
-        std::printf("Saved %s (%s)\n", qPrintable(args.files[1]), qPrintable(summary));
-    return 0;
+    if (!summary.isEmpty() && !args.quiet) {
+        std::printf("Saved %s (%s)\n", qPrintable(args.files[1]),
+                    qPrintable(summary.join(QStringLiteral("; "))));
+        std::fflush(stdout);
+    }
+    // The video is saved; a caption file that could not go with it is still a failure to report.
+    const QStringList problems = captionProblems(captions, args.files[0], args.files[1]);
+    for (const QString& line : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    return problems.isEmpty() ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,7 +204,7 @@ int filesAtOnce() {
 }
 
 int retimeBatch(const RetimeArguments& args) {
-    BatchPlan plan = planBatch(args.files, args.speed, args.outputDir);
+    BatchPlan plan = planBatch(args.files, args.speed, args.outputDir, args.captions);
     if (!plan.clashes.isEmpty()) {
         for (const QString& clash : plan.clashes)
             std::fprintf(stderr, "kivara-retime: %s\n", qPrintable(clash));
@@ -236,7 +261,7 @@ int retimeBatch(const RetimeArguments& args) {
         loop.exec();
     if (batch.isCancelled())
         return 130;
-    return batch.count(RetimeBatch::Stage::Failed) > 0 ? 1 : 0;
+    return batch.count(RetimeBatch::Stage::Failed) > 0 || batch.captionProblemCount() > 0 ? 1 : 0;
 }
 
 } // namespace

@@ -80,6 +80,20 @@ inline QStringList videoPacketHashes(const QString& file) {
     return hashes;
 }
 
+// When the white frames of a movie are shown, in seconds.
+inline std::vector<double> whiteFrames(const QString& file) {
+    const QString out = QString::fromUtf8(
+        runTool(QStringLiteral(KIVARA_FFPROBE),
+                {"-v", "error", "-f", "lavfi", "-i", "movie=" + file + ",signalstats", "-show_entries",
+                 "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"}));
+    std::vector<double> times;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.section(',', 1, 1).toDouble() > 200)
+            times.push_back(line.section(',', 0, 0).toDouble());
+    }
+    return times;
+}
+
 inline std::shared_ptr<EditedVideo> editOf(const QString& path, double speed, bool preservePitch = true) {
     const auto source = loadSource(path);
     return blockingWait(source->edit(Speed(speed), preservePitch));

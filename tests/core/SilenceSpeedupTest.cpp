@@ -14,20 +14,6 @@ namespace {
 
 constexpr double frame = 1.0 / 30; // the markers talk's frame
 
-// When the white frames of a movie are shown, in seconds.
-std::vector<double> whiteFrames(const QString& file) {
-    const QString out = QString::fromUtf8(
-        runTool(QStringLiteral(KIVARA_FFPROBE),
-                {"-v", "error", "-f", "lavfi", "-i", "movie=" + file + ",signalstats", "-show_entries",
-                 "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"}));
-    std::vector<double> times;
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
-        if (line.section(',', 1, 1).toDouble() > 200)
-            times.push_back(line.section(',', 0, 0).toDouble());
-    }
-    return times;
-}
-
 // Where the beeps of a movie's sound begin, in seconds: 5 ms windows whose tone at `hertz` stands out,
 // after at least 100 ms without it.
 std::vector<double> beeps(const QString& file, double hertz) {

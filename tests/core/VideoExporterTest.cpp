@@ -263,13 +263,11 @@ TEST_F(VideoExporterTest, WithoutHardLinksAFileThatAppearsIsStillKept) {
 // never one that a running export holds, nor anything merely named alike.
 TEST_F(VideoExporterTest, RemovesScratchFilesThatNoProcessHolds) {
     const QString uuid = "0F8FAD5B-D9CB-469F-A165-70867728950E";
-    const QStringList stale = {".kivara-" + uuid + ".mp4", ".kivara-" + uuid + ".MOV"};
+    const QStringList stale = {".kivara-" + uuid + ".mp4", ".kivara-" + uuid + ".MOV",
+                               ".kivara-" + uuid + ".vtt"};
     const QStringList kept = {
-        ".kivara-" + uuid.toLower() + ".mp4",
-        ".kivara-" + uuid + ".mkv",
-        ".kivara-" + uuid + ".mp4.part",
-        ".kivara-notes.mp4",
-        "kivara-" + uuid + ".mp4",
+        ".kivara-" + uuid.toLower() + ".mp4", ".kivara-" + uuid + ".mkv", ".kivara-" + uuid + ".txt",
+        ".kivara-" + uuid + ".mp4.part",      ".kivara-notes.mp4",        "kivara-" + uuid + ".mp4",
     };
     for (const QString& name : stale + kept)
         writeFile(out(name), "left over");

@@ -13,34 +13,42 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 listing() { ls -A "$1" | tr '\n' '|'; }
 
-# Three files, the second unreadable: the others are saved under the names the window proposes, the
-# failure is one line with the file's name and the core's sentence, and stdout is plain lines.
+# Three files, the second unreadable: the others are saved under the names the window proposes, with
+# their captions; the failure is one line with the file's name and the core's sentence, and so is a
+# caption file that cannot be read; stdout is plain lines.
 mkdir "$work/clips"
 cp "$fixtures/plain.mp4" "$work/clips/talk one.mp4"
 cp "$fixtures/random.mp4" "$work/clips/broken.mp4"
 cp "$fixtures/phone.mov" "$work/clips/Trip.MOV"
+printf '1\n00:00:01,500 --> 00:00:01,800\nHello\n' > "$work/clips/talk one.en.srt"
+printf 'WEBVTT\n\n00:01.500 --> later\n' > "$work/clips/Trip.vtt"
 (cd "$work" && "$tool" --speed 1.5 clips/"talk one.mp4" clips/broken.mp4 clips/Trip.MOV --output-dir out \
   >"$work/out.txt" 2>"$work/err.txt"); status=$?
 check "a batch with a failure exits 1" test "$status" = 1
-check "the two good files are saved with the proposed names" \
-  test "$(listing "$work/out")" = "Trip — 1.5×.mov|talk one — 1.5×.mp4|"
+check "the two good files are saved with the proposed names, and the captions that could be read" \
+  test "$(listing "$work/out")" = "Trip — 1.5×.mov|talk one — 1.5×.en.srt|talk one — 1.5×.mp4|"
+check "the captions are retimed" grep -qx '00:00:01,000 --> 00:00:01,200' "$work/out/talk one — 1.5×.en.srt"
 check "the saved files are retimed" \
   near "$(duration "$work/out/talk one — 1.5×.mp4")" 1.333 0.05
 check "a .MOV source is saved as .mov" near "$(duration "$work/out/Trip — 1.5×.mov")" 1.333 0.05
-check "the failure names the file and gives the library's words" \
-  test "$(cat "$work/err.txt")" = "clips/broken.mp4: Invalid data found when processing input"
+check "each failure names the file and gives the reason" test "$(sort "$work/err.txt")" = \
+"clips/Trip.vtt: Line 3 has a time that cannot be read: “00:01.500 --> later”.
+clips/broken.mp4: Invalid data found when processing input"
 check "nothing half-written is left" no_scratch
-check "the sources are untouched" test "$(listing "$work/clips")" = "Trip.MOV|broken.mp4|talk one.mp4|"
+check "the sources are untouched" \
+  test "$(listing "$work/clips")" = "Trip.MOV|Trip.vtt|broken.mp4|talk one.en.srt|talk one.mp4|"
 # One line per event, in the order they happen: two exports start, two are saved, then the summary.
 check "stdout holds plain lines only" bash -c '! grep -q $'"'"'[\r\x1b]'"'"' "$1"' _ "$work/out.txt"
-lines=$(sed -E 's/\([0-9]\/3 files, [0-9]+%\)/(N\/3 files, P%)/; s/in [0-9]+:[0-9]{2};/in M:SS;/' "$work/out.txt")
+lines=$(sed -E 's/\([0-9]\/3 files, [0-9]+%/(N\/3 files, P%/; s/in [0-9]+:[0-9]{2};/in M:SS;/' "$work/out.txt")
 check "the events are reported as they happen" test "$(grep '^Saving' <<<"$lines" | sort)" = \
 "Saving clips/Trip.MOV as out/Trip — 1.5×.mov
 Saving clips/talk one.mp4 as out/talk one — 1.5×.mp4"
-check "each save is reported with the files done and the work done" test "$(grep '^Saved out' <<<"$lines" | sort)" = \
+check "each save is reported with the files done, the work done and the captions saved" \
+  test "$(grep '^Saved out' <<<"$lines" | sort)" = \
 "Saved out/Trip — 1.5×.mov (N/3 files, P%)
-Saved out/talk one — 1.5×.mp4 (N/3 files, P%)"
-check "the last line sums up" test "$(tail -n 1 <<<"$lines")" = "Saved 2 of 3 files in M:SS; 1 failed."
+Saved out/talk one — 1.5×.mp4 (N/3 files, P%; captions: en.srt)"
+check "the last line sums up" \
+  test "$(tail -n 1 <<<"$lines")" = "Saved 2 of 3 files in M:SS; 1 failed; 1 caption file not saved."
 check "every save comes after its start" test "$(grep -c '^Sav' "$work/out.txt")" = 5 -a \
   "$(grep -n '^Saving clips/Trip' "$work/out.txt" | cut -d: -f1)" -lt "$(grep -n '^Saved out/Trip' "$work/out.txt" | cut -d: -f1)"
 
@@ -69,6 +77,9 @@ cp "$fixtures/plain.mp4" "$work/clash/y/v.mp4"
 cp "$fixtures/plain.mp4" "$work/clash/x/v.m4v"
 cp "$fixtures/plain.mp4" "$work/clash/x/w.mp4"
 cp "$fixtures/plain.mp4" "$work/clash/x/w — 2×.mp4"
+cp "$fixtures/plain.mp4" "$work/clash/x/t.mp4"
+cp "$fixtures/phone.mov" "$work/clash/x/t.mov"
+printf '1\n00:00:00,500 --> 00:00:00,800\nHello\n' > "$work/clash/x/t.en.srt"
 while IFS='|' read -r name args message; do
   eval "set -- $args"
   said=$(cd "$work/clash" && "$tool" --speed 2 "$@" 2>&1); status=$?
@@ -79,8 +90,9 @@ same name from two folders|x/v.mp4 y/v.mp4 --output-dir out|“x/v.mp4” and �
 .mp4 and .m4v of one name|x/v.mp4 x/v.m4v x/w.mp4|“x/v.mp4” and “x/v.m4v” would both be saved as “x/v — 2×.mp4”.
 one file named twice|x/v.mp4 ./x/../x/v.mp4 --output-dir out|“x/v.mp4” and “./x/../x/v.mp4” would both be saved as “out/v — 2×.mp4”.
 an output that is another input|--replace x/v.mp4 x/w.mp4 'x/w — 2×.mp4'|“x/w.mp4” would be saved as “x/w — 2×.mp4”, which is one of the videos to retime.
+two videos that share their captions|x/t.mp4 x/t.mov --output-dir out|“x/t.mp4” and “x/t.mov” would both save captions as “out/t — 2×.en.srt”.
 CASES
-check "a refused batch writes nothing" test "$(find "$work/clash" -type f | wc -l):$(ls "$work/clash")" = "5:x
+check "a refused batch writes nothing" test "$(find "$work/clash" -type f | wc -l):$(ls "$work/clash")" = "8:x
 y"
 
 # Where the new files cannot go: a folder that is a file is a wrong command line; one that cannot be

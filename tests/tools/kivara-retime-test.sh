@@ -93,6 +93,23 @@ check "silences: capped at 2× at 60 frames a second" test "$said" = \
 check "silences: the plain retime is saved when they cannot play faster" \
   near "$(duration "$work/one/fps60.mp4")" "$(awk -v d="$(duration "$fixtures/fps60.mp4")" 'BEGIN { print d / 2 }')" 0.05
 rm -f "$work/one/talk.mp4" "$work/one/plain.mp4" "$work/one/fps60.mp4"
+
+# The caption files beside a video go with it, retimed and named after the new file, on the saved
+# line with the rest; one that cannot be read is named with its reason, the video and the others are
+# saved all the same, and the status is 1. --no-captions leaves them alone.
+mkdir "$work/captions"
+cp "$fixtures/plain.mp4" "$work/captions/Lecture 3.mp4"
+printf '1\r\n00:00:01,000 --> 00:00:01,500\r\nHello\r\n' > "$work/captions/Lecture 3.en.srt"
+printf 'WEBVTT\n\n00:01.000 --> 00:01.800\nHallo\n' > "$work/captions/Lecture 3.de.vtt"
+printf 'not captions\n' > "$work/captions/Lecture 3.fr.srt"
+said=$(cd "$work/captions" && "$tool" --speed 2 --silence-speed 4 "Lecture 3.mp4" "Lecture 3 — 2×.mp4" 2>&1); status=$?
+check "captions: the saved line names them, and the one that cannot be read says why" test "$status:$said" = \
+  "1:Saved Lecture 3 — 2×.mp4 (0:02 → 0:01; silences saved 0:00; captions: de.vtt, en.srt)
+Lecture 3.fr.srt: This is not a SubRip file: no caption times were found in it."
+check "captions: retimed, the rest as written" \
+  cmp -s "$work/captions/Lecture 3 — 2×.en.srt" <(printf '1\r\n00:00:00,500 --> 00:00:00,750\r\nHello\r\n')
+said=$(cd "$work/captions" && "$tool" --speed 2 --no-captions "Lecture 3.mp4" plain.mp4 2>&1); status=$?
+check "captions: --no-captions leaves them alone" test "$status:$said:$(ls "$work/captions" | grep -c plain)" = "0::1"
 check "a refusal writes nothing" test "$(ls -A "$work/one" | tr '\n' ' ')" = \
   "broken.mp4 clip.mkv clip.mp4 new.mp4 quiet.mp4 silent-video.mp4 taken.mp4 undecodable.mov "
 check "an existing file is kept" test "$(cat "$work/one/taken.mp4")" = taken

@@ -76,6 +76,8 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             }
         } else if (arg == QLatin1String("--replace")) {
             out.replace = true;
+        } else if (arg == QLatin1String("--no-captions")) {
+            out.captions = false;
         } else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
             out.quiet = true;
         } else {

@@ -14,6 +14,7 @@ struct RetimeArguments {
     bool preservePitch = true;
     bool replace = false;
     bool quiet = false;
+    bool captions = true; // the caption files beside each video are saved beside its new file
     bool help = false;
     bool version = false;
     std::optional<Speed> silenceSpeed; // pauses played faster than the speech, at least at `speed`

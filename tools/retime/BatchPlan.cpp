@@ -1,5 +1,6 @@
 #include "BatchPlan.h"
 
+#include "CaptionLines.h"
 #include "ProposedName.h"
 
 #include <QDir>
@@ -24,10 +25,11 @@ QString quoted(const QString& name) {
 
 } // namespace
 
-BatchPlan planBatch(const QStringList& files, Speed speed, const QString& outputDir) {
+BatchPlan planBatch(const QStringList& files, Speed speed, const QString& outputDir, bool captions) {
     BatchPlan plan;
     QHash<QString, int> byOutput;
     QHash<QString, int> byInput;
+    QHash<QString, int> byCaption;
     for (const QString& file : files) {
         BatchItem item;
         item.input = file;
@@ -46,6 +48,21 @@ BatchPlan planBatch(const QStringList& files, Speed speed, const QString& output
         else
             byOutput.insert(key, int(plan.items.size()));
         byInput.insert(identity(item.inputPath), int(plan.items.size()));
+
+        // "talk.mp4" and "talk.mov" share their captions, and would save them under one name.
+        if (captions)
+            item.captions = findCaptions(item.inputPath);
+        for (const CaptionFile& caption : item.captions) {
+            const QString saved = captionDestination(item.outputPath, caption.tail);
+            const auto earlier = byCaption.constFind(identity(saved));
+            if (earlier == byCaption.constEnd()) {
+                byCaption.insert(identity(saved), int(plan.items.size()));
+                continue;
+            }
+            plan.clashes << quoted(plan.items[*earlier].input) + QStringLiteral(" and ") + quoted(file) +
+                                QStringLiteral(" would both save captions as ") +
+                                quoted(besideTyped(item.output, saved)) + QLatin1Char('.');
+        }
         plan.items.push_back(item);
     }
     for (const BatchItem& item : plan.items) {

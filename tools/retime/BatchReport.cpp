@@ -93,6 +93,8 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
                           (file->summary.isEmpty() ? QString() : QStringLiteral("; ") + file->summary) +
                           QLatin1Char(')'));
         }
+        for (const QString& problem : file->captionProblems)
+            printLine(stderr, problem);
         break;
     case Event::Failed:
         printLine(stderr, failureLine(file->problemName, file->problem));
@@ -120,6 +122,10 @@ QString BatchReport::summary() const {
         text += QStringLiteral("; ") + QString::number(failed) + QStringLiteral(" failed");
     if (const int stopped = m_batch.count(Stage::Stopped))
         text += QStringLiteral("; ") + QString::number(stopped) + QStringLiteral(" not retimed");
+    if (const int captions = m_batch.captionProblemCount())
+        text += QStringLiteral("; ") + QString::number(captions) +
+                (captions == 1 ? QStringLiteral(" caption file") : QStringLiteral(" caption files")) +
+                QStringLiteral(" not saved");
     return text + QLatin1Char('.');
 }
 

@@ -5,6 +5,7 @@
 #include "StrelError.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
+#include "retime/CaptionLines.h"
 #include "retime/SilenceLines.h"
 
 #include <QFileInfo>
@@ -37,6 +38,13 @@ RetimeBatch::~RetimeBatch() = default;
 int RetimeBatch::count(Stage stage) const {
     return int(
         std::count_if(m_files.begin(), m_files.end(), [stage](const File& f) { return f.stage == stage; }));
+}
+
+int RetimeBatch::captionProblemCount() const {
+    int problems = 0;
+    for (const File& f : m_files)
+        problems += int(f.captionProblems.size());
+    return problems;
 }
 
 double RetimeBatch::overallFraction() const {
@@ -127,14 +135,21 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
         if (!file.notice.isEmpty())
             notify(Event::Noticed, index);
         phase = Phase::Saving;
-        auto exporting = exporter->exportVideo(edit, QUrl::fromLocalFile(file.item.outputPath),
-                                               m_settings.replace, [this, index](double fraction) {
-                                                   m_files[std::size_t(index)].fraction = fraction;
-                                                   notify(Event::Progressed, index);
-                                               });
-        co_await std::move(exporting);
+        auto exporting = exporter->exportVideo(
+            edit, QUrl::fromLocalFile(file.item.outputPath), m_settings.replace,
+            [this, index](double fraction) {
+                m_files[std::size_t(index)].fraction = fraction;
+                notify(Event::Progressed, index);
+            },
+            file.item.captions);
+        const std::vector<CaptionOutcome> captions = co_await std::move(exporting);
+        QStringList summary;
         if (m_settings.silenceSpeed)
-            file.summary = silenceSummary(*source, *edit);
+            summary << silenceSummary(*source, *edit);
+        if (const QString saved = captionSummary(captions); !saved.isEmpty())
+            summary << saved;
+        file.summary = summary.join(QStringLiteral("; "));
+        file.captionProblems = captionProblems(captions, file.item.input, file.item.output);
         file.stage = Stage::Saved;
     } catch (const CancelledError&) {
         file.stage = Stage::Stopped;

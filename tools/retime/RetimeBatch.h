@@ -37,12 +37,14 @@ public:
     struct File {
         BatchItem item;
         Stage stage = Stage::Waiting;
-        double seconds = 0;  // the source's duration, once read: its share of the work
-        double fraction = 0; // of its export, while it runs
-        QString problem;     // the sentence of a failure
-        QString problemName; // the name the failure is about: the input, or the output it concerns
-        QString notice;      // what became of pauses asked to play faster, when not what was asked
-        QString summary;     // the saved file's lengths, when pauses were asked to play faster
+        double seconds = 0;          // the source's duration, once read: its share of the work
+        double fraction = 0;         // of its export, while it runs
+        QString problem;             // the sentence of a failure
+        QString problemName;         // the name the failure is about: the input, or the output it concerns
+        QString notice;              // what became of pauses asked to play faster, when not what was asked
+        QString summary;             // the saved file's lengths, when pauses were asked to play faster, and
+                                     // the tails of the caption files saved with it
+        QStringList captionProblems; // a failure line for each caption file not saved with it
     };
 
     struct Settings {
@@ -75,6 +77,8 @@ public:
     bool isFinished() const { return m_finished; }
     const std::vector<File>& files() const { return m_files; }
     int count(Stage stage) const;
+    // The caption files that were not saved with their videos.
+    int captionProblemCount() const;
     // The work done so far, weighed by duration, from 0 to 1. Files not read yet count at the
     // average duration of those read; failed ones count for nothing.
     double overallFraction() const;
