@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -48,6 +49,22 @@ QString silenceStatusText(const SilenceResult& result, double frameRate) {
                QStringLiteral(" fps, pauses play no faster than speech");
     }
     return {};
+}
+
+QString savedText(const QString& fileName, const std::vector<CaptionOutcome>& captions) {
+    QString text = QStringLiteral("Saved ") + fileName;
+    const auto notSaved = [](const CaptionOutcome& c) { return c.result != CaptionOutcome::Result::Saved; };
+    const auto first = std::find_if(captions.begin(), captions.end(), notSaved);
+    if (first == captions.end())
+        return captions.empty() ? text : text + QStringLiteral(" with its captions");
+    text += QStringLiteral(" \u00B7 ") + QFileInfo(first->problemPath()).fileName() + QStringLiteral(": ") +
+            first->problem;
+    const auto more = std::count_if(first + 1, captions.end(), notSaved);
+    if (more == 1)
+        text += QStringLiteral(" One more caption file was not saved.");
+    else if (more > 1)
+        text += QStringLiteral(" %1 more caption files were not saved.").arg(more);
+    return text;
 }
 
 QString savingText(double fraction) {

@@ -4,11 +4,14 @@
 // progress. Plain functions, so that they can be checked without a window. The proposed file name is
 // the core's (ProposedName.h), as kivara-retime proposes the same.
 
+#include "Captions.h"
 #include "SilenceSpeedup.h"
 #include "Speed.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // "1:15.3" under an hour (minutes, seconds, tenths), "1:00:00" from an hour on. Negative and
 // not-a-number inputs read as 0.
@@ -26,6 +29,12 @@ QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch);
 // "No silences found", or why they play no faster ("At 60 fps, pauses play no faster than speech").
 // `frameRate` is the video's.
 QString silenceStatusText(const SilenceResult& result, double frameRate);
+
+// The status line after a save of `fileName`: "Saved Lecture 3 — 1.5×.mp4"; "… with its captions"
+// when caption files went along, every one; otherwise the first that did not, and why ("Saved
+// Lecture 3 — 1.5×.mp4 · Lecture 3.de.srt: This is not a caption file: it holds binary data."),
+// and how many more did not.
+QString savedText(const QString& fileName, const std::vector<CaptionOutcome>& captions);
 
 // "Saving… 42%": the fraction as a whole percentage, truncated toward zero.
 QString savingText(double fraction);

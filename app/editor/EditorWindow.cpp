@@ -1,5 +1,6 @@
 #include "EditorWindow.h"
 
+#include "Captions.h"
 #include "DropView.h"
 #include "EditedVideo.h"
 #include "EditorText.h"
@@ -12,6 +13,7 @@
 #include "StrelStyle.h"
 #include "VideoSource.h"
 #include "media/framework/Composition.h"
+#include "media/framework/Worker.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -300,6 +302,7 @@ void EditorWindow::startLoading(const QUrl& url) {
     m_player->pause();
     disconnect(m_itemObserver);
     m_player->replaceCurrentItem(std::nullopt);
+    m_player->setCaptionFile({});
 
     m_source.reset();
     m_finder->reset(nullptr);
@@ -335,24 +338,34 @@ QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, Task
     if (!self)
         co_return;
     std::shared_ptr<VideoSource> source;
+    QString captions;
     std::exception_ptr failure;
     try {
         auto loading = VideoSource::load(url);
         source = co_await std::move(loading);
+        // The caption file beside it that the preview shows, as a player that loads them by name
+        // will show the saved video's.
+        auto finding = media::runOnWorker([path = url.toLocalFile()] {
+            const std::vector<CaptionFile> found = findCaptions(path);
+            const int shown = previewCaptionIndex(found);
+            return shown < 0 ? QString() : found[std::size_t(shown)].path;
+        });
+        captions = co_await std::move(finding);
     } catch (...) {
         failure = std::current_exception();
     }
     if (handle.isCancelled() || !self)
         co_return;
     if (source)
-        self->loadSucceeded(std::move(source));
+        self->loadSucceeded(std::move(source), captions);
     else
         self->loadFailed(failureMessage(failure));
 }
 
-void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source) {
+void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source, const QString& captions) {
     if (!in({EditorSituation::Loading}))
         return;
+    m_player->setCaptionFile(captions);
     m_source = std::move(source);
     m_finder->reset(m_source);
     m_isLoading = false;
@@ -651,7 +664,7 @@ void EditorWindow::exportEnded() {
     switch (job.stage()) {
     case SaveJob::Stage::Saved:
         m_outputURL = destination;
-        m_controls.status->setText(QStringLiteral("Saved ") + destination.fileName());
+        m_controls.status->setText(savedText(destination.fileName(), job.captions()));
         m_controls.revealButton->show();
         break;
     case SaveJob::Stage::Cancelled:

@@ -120,17 +120,17 @@ private:
     void showError(const QString& message);
 
     // Transitions, with the situations they start from.
-    void startLoading(const QUrl& url);                      // any but Exporting → Loading
-    void loadSucceeded(std::shared_ptr<VideoSource> source); // Loading → Pending
-    void loadFailed(const QString& message);                 // Loading → Empty
-    void rebuildPreview(bool debounce);                      // Pending, Ready → Pending (or unchanged)
-    void rebuildFailed(const QString& message);              // Pending → Pending
-    void installEdit(std::shared_ptr<EditedVideo> edit);     // Pending
-    void rebuildCompleted(const RebuildRequest& request);    // Pending → Ready
-    void silencesFound(const QString& failure);              // Pending, Ready
-    void nameChosen();                                       // Ready → Exporting
-    void exportProgressed(double fraction);                  // Exporting
-    void exportEnded();                                      // Exporting → Ready, or Loading
+    void startLoading(const QUrl& url); // any but Exporting → Loading
+    void loadSucceeded(std::shared_ptr<VideoSource> source, const QString& captions); // Loading → Pending
+    void loadFailed(const QString& message);                                          // Loading → Empty
+    void rebuildPreview(bool debounce);                   // Pending, Ready → Pending (or unchanged)
+    void rebuildFailed(const QString& message);           // Pending → Pending
+    void installEdit(std::shared_ptr<EditedVideo> edit);  // Pending
+    void rebuildCompleted(const RebuildRequest& request); // Pending → Ready
+    void silencesFound(const QString& failure);           // Pending, Ready
+    void nameChosen();                                    // Ready → Exporting
+    void exportProgressed(double fraction);               // Exporting
+    void exportEnded();                                   // Exporting → Ready, or Loading
     void dropSaveJob();
 
     // The speed readout, slider, presets and duration line for speed `x`.

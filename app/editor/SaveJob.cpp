@@ -7,6 +7,7 @@
 #include "ProposedName.h"
 #include "StrelError.h"
 #include "VideoExporter.h"
+#include "media/framework/Worker.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -158,16 +159,24 @@ QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter
         if (self)
             self->report(fraction);
     };
+    std::vector<CaptionOutcome> captions;
     std::exception_ptr failure;
     try {
-        auto exporting =
-            exporter->exportVideo(std::move(edit), std::move(destination), replacing, std::move(progress));
-        co_await std::move(exporting);
+        // The caption files there now, beside the source: they go with the video.
+        auto finding =
+            media::runOnWorker([source = edit->sourceURL().toLocalFile()] { return findCaptions(source); });
+        std::vector<CaptionFile> found = co_await std::move(finding);
+        // A cancel meanwhile found no export to stop.
+        if (!self || self->m_cancelled)
+            throw CancelledError();
+        auto exporting = exporter->exportVideo(std::move(edit), std::move(destination), replacing,
+                                               std::move(progress), std::move(found));
+        captions = co_await std::move(exporting);
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
-        self->finish(failure);
+        self->finish(std::move(captions), failure);
 }
 
 void SaveJob::report(double fraction) {
@@ -179,10 +188,11 @@ void SaveJob::report(double fraction) {
     emit progressed(fraction);
 }
 
-void SaveJob::finish(std::exception_ptr failure) {
+void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr failure) {
     desktop::hideProgress();
     if (!failure) {
         m_stage = Stage::Saved;
+        m_captions = std::move(captions);
         tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
     } else if (m_cancelled || isCancellation(failure)) {
         m_stage = Stage::Cancelled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Captions.h"
+
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QObject>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <vector>
 
 class EditedVideo;
 class QFileDialog;
@@ -18,9 +21,9 @@ class QWidget;
 class VideoExporter;
 
 // One save of the edit the preview shows, from its name to its outcome: the save dialog with the
-// proposed name, the export through a VideoExporter, its progress (to the window through
-// `progressed`, to the desktop's task bar directly), and how it ended, told to the desktop as well
-// when a long export ends while the user looks elsewhere.
+// proposed name, the export through a VideoExporter with the caption files kept beside the source,
+// its progress (to the window through `progressed`, to the desktop's task bar directly), and how it
+// ended, told to the desktop as well when a long export ends while the user looks elsewhere.
 //
 // The editor makes one per save and owns it; others only listen to its signals. GUI thread only.
 class SaveJob : public QObject {
@@ -59,6 +62,8 @@ public:
     const QUrl& destination() const { return m_destination; }
     // Why the export failed, as the user reads it; empty unless Failed.
     const QString& failure() const { return m_failure; }
+    // What became of each caption file beside the source, once Saved.
+    const std::vector<CaptionOutcome>& captions() const { return m_captions; }
     // Saved over the file the edit was made from.
     bool replacedSource() const;
 
@@ -77,7 +82,7 @@ private:
     static QCoro::Task<> run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter> exporter,
                              std::shared_ptr<const EditedVideo> edit, QUrl destination, bool replacing);
     void report(double fraction);
-    void finish(std::exception_ptr failure);
+    void finish(std::vector<CaptionOutcome> captions, std::exception_ptr failure);
     void tellDesktopIfAway(const QString& summary, const QString& body, const QUrl& file);
 
     std::shared_ptr<const EditedVideo> m_edit;
@@ -86,6 +91,7 @@ private:
     Stage m_stage = Stage::ChoosingName;
     QUrl m_destination;
     QString m_failure;
+    std::vector<CaptionOutcome> m_captions;
     std::shared_ptr<VideoExporter> m_exporter;
     bool m_cancelled = false;
     int m_desktopPercent = -1;

@@ -43,6 +43,32 @@ TEST(EditorText, Lines) {
     EXPECT_EQ(savingText(1), "Saving… 100%");
 }
 
+TEST(EditorText, TheSavedLineSaysWhatBecameOfTheCaptions) {
+    const auto outcome = [](const char* tail, CaptionOutcome::Result result, const char* problem = "") {
+        CaptionOutcome o;
+        o.source = {QStringLiteral("/v/Talk.") + tail, QString::fromUtf8(tail)};
+        o.result = result;
+        o.savedPath = QStringLiteral("/v/Talk — 2×.") + tail;
+        o.problem = QString::fromUtf8(problem);
+        return o;
+    };
+    using R = CaptionOutcome::Result;
+    const QString name = QStringLiteral("Talk — 2×.mp4");
+    EXPECT_EQ(savedText(name, {}), "Saved Talk — 2×.mp4");
+    EXPECT_EQ(savedText(name, {outcome("en.vtt", R::Saved), outcome("srt", R::Saved)}),
+              "Saved Talk — 2×.mp4 with its captions");
+    EXPECT_EQ(
+        savedText(name, {outcome("en.vtt", R::Saved),
+                         outcome("de.srt", R::NotRead, "This is not a caption file: it holds binary data.")}),
+        "Saved Talk — 2×.mp4 · Talk.de.srt: This is not a caption file: it holds binary data.");
+    EXPECT_EQ(
+        savedText(name, {outcome("ass", R::NotSaved, "A file of that name is already there, and was kept."),
+                         outcome("de.srt", R::NotRead, "Unreadable."),
+                         outcome("fr.srt", R::NotRead, "Unreadable.")}),
+        "Saved Talk — 2×.mp4 · Talk — 2×.ass: A file of that name is already there, and was kept. 2 more "
+        "caption files were not saved.");
+}
+
 // The filters pass every case of the extensions as a case-sensitive matcher (GTK's dialog, here
 // fnmatch) reads them, and nothing else.
 TEST(EditorText, NameFiltersPassEveryCase) {

@@ -722,6 +722,45 @@ TEST(EditorWindow, AVideoOpenedDuringTheSaveDialogClosesItAndEndsReady) {
     EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
 }
 
+// The caption files beside a video go with it: the English one shows over the preview, each is
+// saved beside the new video retimed with it, and the status line says so, or which could not be.
+TEST(EditorWindow, CaptionsBesideTheVideoArePreviewedAndSavedWithIt) {
+    QTemporaryDir dir;
+    const QString source = copyOf(dir, "plain.mp4", "talk.mp4");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("talk.de.srt", QByteArray("\x00\x01\x02 not text", 12));
+    write("talk.en.srt", "1\n00:00:00,500 --> 00:00:01,500\nHello\n");
+    EditorHarness h;
+    h.openAndWait(source);
+    EXPECT_EQ(h.player().captionFile(), dir.filePath("talk.en.srt"));
+    h.clickPreset(4);
+    ASSERT_TRUE(h.waitUntilReady());
+
+    h.saveTo(dir.filePath("talk — 2×.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.text("status").startsWith("Saved"); }, 30000));
+    EXPECT_EQ(h.text("status"),
+              "Saved talk — 2×.mp4 · talk.de.srt: This is not a caption file: it holds binary data.");
+    QFile saved(dir.filePath("talk — 2×.en.srt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "1\n00:00:00,250 --> 00:00:00,750\nHello\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("talk — 2×.de.srt")));
+
+    QFile::remove(dir.filePath("talk.de.srt"));
+    h.saveTo(dir.filePath("again.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.text("status").startsWith("Saved again"); }, 30000));
+    EXPECT_EQ(h.text("status"), "Saved again.mp4 with its captions");
+    EXPECT_TRUE(QFile::exists(dir.filePath("again.en.srt")));
+    EXPECT_TRUE(scratchFiles(dir.path()).isEmpty());
+
+    // Another video without captions shows none.
+    h.openAndWait(fixture("no-audio.mp4"));
+    EXPECT_EQ(h.player().captionFile(), "");
+}
+
 TEST(EditorWindow, AFailedExportSaysWhyAndKeepsTheLastSave) {
     QTemporaryDir dir;
     const QString source = copyOf(dir, "plain.mp4");
