@@ -64,7 +64,7 @@ public:
     void read(Part& part, int windowFrames) {
         if (part.seekTimestamp != AV_NOPTS_VALUE)
             check(av_seek_frame(m_input.get(), m_stream->index, part.seekTimestamp, AVSEEK_FLAG_BACKWARD));
-        LevelMeter meter(m_decoder->ch_layout.nb_channels, windowFrames, part.from, part.to);
+        LevelMeter meter(sampleRate(), m_decoder->ch_layout.nb_channels, windowFrames, part.from, part.to);
         ff::PacketPtr packet = ff::makePacket();
         ff::FramePtr frame = ff::makeFrame();
         int packets = 0;
