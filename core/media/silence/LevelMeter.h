@@ -19,7 +19,7 @@ struct MisplacedPart {};
 // its first harmonics, a fan's motor; over it most of a hiss's power, and little of a voice's.
 struct SpeechBand {
     double low = 250;           // Hz, through a fourth-order Butterworth high-pass
-    double averagedRate = 8000; // the sound averaged over frames down to about this rate first, which
+    double averagedRate = 12000; // the sound averaged over frames down to about this rate first, which
                                 // keeps what lies under about 0.45 of it (the telephone's band)
 };
 
