@@ -18,9 +18,12 @@ struct MisplacedPart {};
 // The band a level is measured in: where speech lives. Under it lie a room's rumble, mains hum and
 // its first harmonics, a fan's motor; over it most of a hiss's power, and little of a voice's.
 struct SpeechBand {
-    double low = 250;           // Hz, through a fourth-order Butterworth high-pass
-    double averagedRate = 12000; // the sound averaged over frames down to about this rate first, which
-                                // keeps what lies under about 0.45 of it (the telephone's band)
+    // Hz, through a fourth-order Butterworth high-pass.
+    double low = 250;
+    // The sound is first averaged over frames down to about this rate, which keeps what lies under
+    // about 0.45 of it: a word's first fricative stays (at 8 kHz, an "f" over a loud room was heard
+    // 159 ms late, bench/silence).
+    double averagedRate = 12000;
 };
 
 // The levels of one stretch of a track, [from, to) on the movie's window grid (see SoundLevels), from
