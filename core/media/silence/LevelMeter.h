@@ -60,7 +60,7 @@ private:
             return y;
         }
     };
-    // A channel's filter and sums. Averaging frames first lets the sections run at about 8 kHz whatever
+    // A channel's filter and sums. Averaging frames first lets the sections run at about 12 kHz whatever
     // the track's rate, so that the band costs little more than the plain level.
     struct Channel {
         Section sections[2];
