@@ -76,7 +76,14 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"smoothing", &rules.smoothing},
                                             {"bridge", &rules.bridge},
                                             {"bridgedRun", &rules.bridgedRun},
-                                            {"margin", &rules.margin}};
+                                            {"margin", &rules.margin},
+                                            {"beatSmoothing", &rules.beatSmoothing},
+                                            {"beatNeighbours", &rules.beatNeighbours},
+                                            {"shortestBeat", &rules.shortestBeat},
+                                            {"longestBeat", &rules.longestBeat},
+                                            {"beatCorrelation", &rules.beatCorrelation},
+                                            {"beatSwing", &rules.beatSwing},
+                                            {"beatsHeard", &rules.beatsHeard}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -146,8 +153,9 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;
-    std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, %zu pauses found",
-                qPrintable(path.section('/', -1)), found.roomTone, found.speech, found.spans.size());
+    std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, beat %.2f, %zu pauses found, %zu over a beat",
+                qPrintable(path.section('/', -1)), found.roomTone, found.speech, found.beat,
+                found.spans.size(), found.overBeat);
     if (truthPath.isEmpty()) {
         std::printf("\n");
         return 0;

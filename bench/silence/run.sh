@@ -54,7 +54,8 @@ mkdir -p "$cache_dir"
 ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
 
 # name: the options of make-talk.sh. The file names carry the recipe's version: change it, bump it.
-# The first nine have a steady room tone; the rest are rooms as real recordings have them.
+# The first ten have a steady room tone (two under a music bed); the rest are rooms as real recordings
+# have them.
 talks=(
   "clean:--tone none"
   "pink-60:--tone pink --tone-level -60"
@@ -65,6 +66,7 @@ talks=(
   "quiet:--peak -27 --tone pink --tone-level -60"
   "loud:--peak -0.1 --tone brown --tone-level -40"
   "music-bed:--tone pink --tone-level -60 --bed 18"
+  "music-bed-30:--tone pink --tone-level -60 --bed 30"
   "wandering:--tone pink --tone-under 25 --wander 5"
   "air-conditioner:--tone pink --tone-level -60 --cycle -45"
   "hum-hiss:--tone white --tone-under 40 --hum -32"
@@ -161,7 +163,10 @@ if [[ $only != time ]]; then
       speed = $2; sub(/:$/, "", speed); spans[speed] += $3; secs[speed] += $5; speech[speed] += $9
       split($0, e, "margins: "); split(e[2], f, " "); more[speed] += f[1]; moresecs[speed] += f[3]
     }
-    /^(talk-music-bed|band|speech)-/ { match($0, /[0-9]+ pauses found/); other = other " " $1 " " substr($0, RSTART, RLENGTH) }
+    /^(talk-music-bed|band|speech)-/ {
+      match($0, /[0-9]+ pauses found/); found = substr($0, RSTART, RLENGTH)
+      match($0, /[0-9]+ over a beat/); other = other " " $1 " " found " (" substr($0, RSTART, RLENGTH) ")"
+    }
     END {
       printf "Talks: %d of %d true pauses of 0.5 s or more found, %d shorter ones, %d found in speech\n", found, truth, shorter, wrong
       split("1.0× 1.5× 2.0×", order, " ")

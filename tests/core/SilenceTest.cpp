@@ -8,7 +8,11 @@
 #include <QFile>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
+#include <random>
 #include <string>
 
 namespace {
@@ -109,6 +113,45 @@ TEST(PauseFinder, FindsPausesFromTheRecordingsOwnLevels) {
     }
 }
 
+// A talk with three pauses of 2 s, the level under the band in them given window by window: what lies
+// there rises and falls with a beat only under music, whose pauses are not pauses.
+TEST(PauseFinder, PausesOverABeatAreMusic) {
+    const auto talkOver = [](const std::function<double(long)>& under) {
+        silence::SoundLevels levels =
+            levelsOf({{2, -15}, {2, -60}, {2, -15}, {2, -60}, {2, -15}, {2, -60}, {2, -15}});
+        for (std::size_t i = 0; i < levels.levels.size(); ++i)
+            levels.lowLevels.push_back(float(levels.levels[i] > -40 ? -20 : under(long(i))));
+        return levels;
+    };
+    const auto power = [](double level) { return std::pow(10.0, level / 10); };
+    // A random walk of up to 3 dB a window, within 8 dB of -45 dBFS.
+    std::vector<double> rumble{-45};
+    std::mt19937 random(7);
+    while (rumble.size() < 1400)
+        rumble.push_back(std::clamp(rumble.back() + double(random() % 61) / 10 - 3, -53.0, -37.0));
+    const struct {
+        const char* name;
+        std::function<double(long)> under;
+        std::size_t pauses;
+        bool swings; // enough for its rises to be judged at all
+    } cases[] = {
+        {"a kick every 0.55 s over a bass line",
+         [&](long i) { return 10 * std::log10(power(-45) + power(-30) * std::exp(-double(i % 55) / 6)); }, 0,
+         true},
+        {"a rumble that rises and falls as it likes", [&](long i) { return rumble.at(std::size_t(i)); }, 3,
+         true},
+        {"a steady hum with a ripple that the averaging leaves",
+         [](long i) { return -40 + 0.4 * std::sin(2 * std::numbers::pi * double(i) / 3); }, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const silence::Pauses pauses = silence::findPauses(talkOver(c.under));
+        EXPECT_EQ(pauses.spans.size(), c.pauses) << secondsOf(pauses.spans);
+        EXPECT_EQ(pauses.overBeat, 3 - c.pauses);
+        EXPECT_EQ(pauses.beat > 0, c.swings) << pauses.beat;
+    }
+}
+
 TEST(PauseFinder, LeavesAMarginAtTheChosenSpeedBesideEveryWord) {
     silence::Pauses pauses;
     pauses.sampleRate = rate;
@@ -183,6 +226,9 @@ TEST(PauseFinder, FindsATalksPausesInRoomsNoneInMusicAndOneOverSilence) {
     }
 
     EXPECT_EQ(silence::findPauses(measure(fixture("band.mp4"))).spans, std::vector<FrameSpan>{});
+    const silence::Pauses bed = silence::findPauses(measure(fixture("talk-music-bed.mp4")));
+    EXPECT_EQ(bed.spans, std::vector<FrameSpan>{}) << "a talk over a music bed";
+    EXPECT_GE(bed.overBeat, 5u);
 
     const silence::SoundLevels silent = measure(fixture("silent.mp4"));
     EXPECT_NEAR(double(silent.track.end) / rate, 3.0, 0.03);
@@ -198,8 +244,12 @@ TEST(LevelPass, PartsDecodedSideBySideJoinExactly) {
     EXPECT_EQ(whole.levels.size(),
               std::size_t((whole.track.end + whole.windowFrames - 1) / whole.windowFrames));
     ASSERT_EQ(parts.levels.size(), whole.levels.size());
-    for (std::size_t i = 0; i < whole.levels.size(); ++i)
+    ASSERT_EQ(parts.lowLevels.size(), whole.levels.size());
+    ASSERT_EQ(whole.lowLevels.size(), whole.levels.size());
+    for (std::size_t i = 0; i < whole.levels.size(); ++i) {
         ASSERT_NEAR(parts.levels[i], whole.levels[i], 0.05) << "window " << i;
+        ASSERT_NEAR(parts.lowLevels[i], whole.lowLevels[i], 0.05) << "window " << i << " under the band";
+    }
 }
 
 TEST(LevelPass, FailsClearlyAndStopsWhenCancelled) {

@@ -40,8 +40,8 @@ Section highPass(double cutoff, double rate, double q) {
 }
 
 // Runs `count` frames of every channel of `frame` from `offset` on through its averaging and filter,
-// adding the squares of what comes out to the channel's sum when `measured`. Returns the steps that
-// ended.
+// adding the squares of what comes out, and of what the filter took away, to the channel's sums when
+// `measured`. Returns the steps that ended.
 template <typename Sample, typename Scale, typename Channel>
 int run(const AVFrame* frame, int offset, int count, Scale scale, std::vector<Channel>& channels,
         int averaged, int& phase, bool measured) {
@@ -64,10 +64,13 @@ int run(const AVFrame* frame, int offset, int count, Scale scale, std::vector<Ch
         // The channels' sections side by side: their recurrences overlap in the processor.
         for (std::size_t c = 0; c < n; ++c) {
             Channel& channel = channels[c];
-            const double y = channel.sections[1].run(channel.sections[0].run(channel.pending * mean));
+            const double x = channel.pending * mean;
+            const double y = channel.sections[1].run(channel.sections[0].run(x));
             channel.pending = 0;
-            if (measured)
+            if (measured) {
                 channel.sum += y * y;
+                channel.low += (x - y) * (x - y);
+            }
         }
     }
     return steps;
@@ -124,7 +127,7 @@ void LevelMeter::add(const AVFrame* frame, std::int64_t position) {
     }
 }
 
-std::vector<float> LevelMeter::finish() {
+LevelMeter::Levels LevelMeter::finish() {
     if (m_filled > 0)
         closeWindow();
     return std::move(m_levels);
@@ -177,14 +180,21 @@ void LevelMeter::feed(const AVFrame* frame, int offset, int count, bool measured
 // short to hold a whole step (the track's last, of a few frames) is as loud as the one before it.
 void LevelMeter::closeWindow() {
     double loudest = 0;
+    double loudestLow = 0;
     for (Channel& channel : m_channels) {
         loudest = std::max(loudest, channel.sum);
+        loudestLow = std::max(loudestLow, channel.low);
         channel.sum = 0;
+        channel.low = 0;
     }
-    if (m_steps > 0)
-        m_levels.push_back(float(std::max(silentLevel, 10 * std::log10(std::max(loudest / m_steps, 1e-30)))));
-    else
-        m_levels.push_back(m_levels.empty() ? float(silentLevel) : m_levels.back());
+    const auto close = [&](std::vector<float>& levels, double sum) {
+        if (m_steps > 0)
+            levels.push_back(float(std::max(silentLevel, 10 * std::log10(std::max(sum / m_steps, 1e-30)))));
+        else
+            levels.push_back(levels.empty() ? float(silentLevel) : levels.back());
+    };
+    close(m_levels.band, loudest);
+    close(m_levels.low, loudestLow);
     m_filled = 0;
     m_steps = 0;
 }

@@ -27,7 +27,7 @@ struct SpeechBand {
 };
 
 // The levels of one stretch of a track, [from, to) on the movie's window grid (see SoundLevels), from
-// the decoded frames handed to it in order, measured in the speech band. Frames are
+// the decoded frames handed to it in order, measured in the speech band and under it. Frames are
 // counted from the first one placed, as the render counts them, whatever the later timestamps say; those a
 // part decodes before its first frame settle the filters. Not thread-safe: one part's reader owns it.
 class LevelMeter {
@@ -45,8 +45,12 @@ public:
     // Throws MisplacedPart, or MediaError for a sample format no decoder should give.
     void add(const AVFrame* frame, std::int64_t position);
 
-    // The levels, the last window perhaps short.
-    std::vector<float> finish();
+    // The levels in the band and under it (SoundLevels), the last window perhaps short.
+    struct Levels {
+        std::vector<float> band;
+        std::vector<float> low;
+    };
+    Levels finish();
 
 private:
     // One second-order section, transposed direct form II.
@@ -66,6 +70,7 @@ private:
         Section sections[2];
         double pending = 0; // the sum of the frames averaged so far
         double sum = 0;     // of the filtered steps' squares over the window so far
+        double low = 0;     // of the squares of what the filter took from them
     };
 
     void feed(const AVFrame* frame, int offset, int count, bool measured);
@@ -81,7 +86,7 @@ private:
     std::int64_t m_next = noFrame;
     int m_filled = 0; // frames of the window so far
     int m_steps = 0;  // averaged steps that ended in it
-    std::vector<float> m_levels;
+    Levels m_levels;
 };
 
 } // namespace silence

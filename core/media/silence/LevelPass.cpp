@@ -30,7 +30,7 @@ struct Part {
     int firstPacket = 0; // the index entry the part reads first
     bool isLast = true;
 
-    std::vector<float> levels;
+    LevelMeter::Levels levels;
     std::int64_t first = 0;
     std::int64_t end = 0;
 };
@@ -224,8 +224,10 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
     levels.sampleRate = rate;
     levels.windowFrames = window;
     levels.track = FrameSpan{parts.front().first, parts.back().end};
-    for (Part& part : parts)
-        levels.levels.insert(levels.levels.end(), part.levels.begin(), part.levels.end());
+    for (Part& part : parts) {
+        levels.levels.insert(levels.levels.end(), part.levels.band.begin(), part.levels.band.end());
+        levels.lowLevels.insert(levels.lowLevels.end(), part.levels.low.begin(), part.levels.low.end());
+    }
     return levels;
 }
 

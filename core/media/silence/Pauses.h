@@ -28,6 +28,10 @@ struct SoundLevels {
     int windowFrames = 0;
     FrameSpan track;
     std::vector<float> levels;
+    // The same windows' levels under the band: what its high-pass takes away, the sound below about
+    // 250 Hz and less and less of what lies above (6 dB an octave), where a music bed's kick and bass
+    // lie. Empty when not measured: no pause is then judged to lie over a beat.
+    std::vector<float> lowLevels;
 
     // Where window `index` begins, within the track.
     std::int64_t windowStart(std::size_t index) const;
@@ -77,6 +81,19 @@ struct PauseRules {
     double bridgedRun = 0.15;
     // What is left of a pause at each side, in seconds of the saved file at the chosen speed.
     double margin = 0.15;
+    // Pauses over a beat are music, not pauses (a music bed under a talk, which would jump ahead
+    // between the sentences): where the rises of the level under the band, over `beatSmoothing`
+    // seconds (whole cycles of 50 and 60 Hz hum), repeat within the pauses near one, `beatNeighbours`
+    // seconds either side, at a lag between `shortestBeat` and `longestBeat` seconds, correlated by at
+    // least `beatCorrelation`, and rise by at least `beatSwing` dB (their spread) so that a hum's
+    // ripple does not count. A lag is judged only in pauses at least `beatsHeard` of its lags long.
+    double beatSmoothing = 0.1;
+    double beatNeighbours = 30;
+    double shortestBeat = 0.3;
+    double longestBeat = 1.5;
+    double beatCorrelation = 0.6;
+    double beatSwing = 0.15;
+    double beatsHeard = 2;
 };
 
 // The pieces below are pure: they hold no state and may run on any thread.
@@ -86,9 +103,12 @@ struct Pauses {
     FrameSpan track;
     std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
     // What the judgement rested on, dBFS: the track's room tone (its median over the track) and its
-    // speech level.
+    // speech level; how many runs as quiet as a pause lay over a beat instead, and the strongest beat
+    // heard under any (the correlation of the rises a lag apart, up to 1).
     double roomTone = 0;
     double speech = 0;
+    std::size_t overBeat = 0;
+    double beat = 0;
 };
 
 // The pauses of a track: runs of windows at the room tone near them, at least `rules.minimumPause`
