@@ -164,8 +164,8 @@ if [[ $only != time ]]; then
       split($0, e, "margins: "); split(e[2], f, " "); more[speed] += f[1]; moresecs[speed] += f[3]
     }
     /^(talk-music-bed|band|speech)-/ {
-      match($0, /[0-9]+ pauses found/); found = substr($0, RSTART, RLENGTH)
-      match($0, /[0-9]+ over a beat/); other = other " " $1 " " found " (" substr($0, RSTART, RLENGTH) ")"
+      match($0, /[0-9]+ pauses found/); pauses = substr($0, RSTART, RLENGTH)
+      match($0, /[0-9]+ over a beat/); other = other " " $1 " " pauses " (" substr($0, RSTART, RLENGTH) ")"
     }
     END {
       printf "Talks: %d of %d true pauses of 0.5 s or more found, %d shorter ones, %d found in speech\n", found, truth, shorter, wrong
