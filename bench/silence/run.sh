@@ -22,7 +22,8 @@ usage() {
 Usage: bench/silence/run.sh [--bench PROGRAM] [--build-dir DIR] [--cache-dir DIR] [--runs N]
                             [--only accuracy|time] [--rule NAME=VALUE]...
 
-accuracy  for each fixture, the pauses found against the true ones: how many of those of at least
+accuracy  for each fixture, the strongest beat under its quiet runs and how many lie over one (a
+          music bed's), the pauses found against the true ones: how many of those of at least
           0.5 s were found, how many shorter ones, how many found pauses lie in speech, how far inside
           the true pause the found one starts and ends (ms, min/median/max; negative: in the word);
           then the spans sped up at 1×, 1.5× and 2×, the speech inside them (must be 0) and the
