@@ -5,7 +5,8 @@
 //   kivara-bench-silence pauses FILE [PAUSES.txt] [--rule NAME=VALUE]...
 //       finds FILE's pauses and compares them with the true ones (make-talk.sh's list)
 //   kivara-bench-silence levels FILE
-//       prints the levels, one window a line, for a look at a recording's distribution
+//       prints the levels in the speech band, one window a line, for a look at a recording's
+//       distribution
 #include "media/framework/Asset.h"
 #include "media/silence/LevelPass.h"
 #include "media/silence/Pauses.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sys/resource.h>
 
@@ -61,6 +63,9 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
     silence::PauseRules rules;
     const std::map<QString, double*> fields{{"minimumPause", &rules.minimumPause},
                                             {"floorPercentile", &rules.floorPercentile},
+                                            {"floorSpan", &rules.floorSpan},
+                                            {"hysteresis", &rules.hysteresis},
+                                            {"longestRise", &rules.longestRise},
                                             {"standOut", &rules.standOut},
                                             {"speechPercentile", &rules.speechPercentile},
                                             {"steadySpread", &rules.steadySpread},
@@ -71,7 +76,14 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"smoothing", &rules.smoothing},
                                             {"bridge", &rules.bridge},
                                             {"bridgedRun", &rules.bridgedRun},
-                                            {"margin", &rules.margin}};
+                                            {"margin", &rules.margin},
+                                            {"beatSmoothing", &rules.beatSmoothing},
+                                            {"beatNeighbours", &rules.beatNeighbours},
+                                            {"shortestBeat", &rules.shortestBeat},
+                                            {"longestBeat", &rules.longestBeat},
+                                            {"beatCorrelation", &rules.beatCorrelation},
+                                            {"beatSwing", &rules.beatSwing},
+                                            {"beatsHeard", &rules.beatsHeard}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -141,8 +153,9 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;
-    std::printf("%s: threshold %.1f dBFS, %zu pauses found", qPrintable(path.section('/', -1)),
-                found.threshold, found.spans.size());
+    std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, beat %.2f, %zu pauses found, %zu over a beat",
+                qPrintable(path.section('/', -1)), found.roomTone, found.speech, found.beat,
+                found.spans.size(), found.overBeat);
     if (truthPath.isEmpty()) {
         std::printf("\n");
         return 0;
@@ -163,6 +176,10 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
             continue;
         }
         (isLong ? longFound : shortFound) += 1;
+        if (std::getenv("KIVARA_BENCH_LIST"))
+            std::printf("  true %.2f-%.2f found %.2f-%.2f\n", double(pause.first) / levels.sampleRate,
+                        double(pause.end) / levels.sampleRate, double(hit->first) / levels.sampleRate,
+                        double(hit->end) / levels.sampleRate);
         if (!isLong)
             shorter += QStringLiteral(" %1").arg(double(pause.length()) / levels.sampleRate, 0, 'f', 2);
         // How far inside the true pause the found one begins and ends: positive is inside.
@@ -184,9 +201,15 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     // The minimum applied to the spans, after the margins, against applied to the pauses only.
     silence::PauseRules beforeMargins = rules;
     beforeMargins.minimumPause = 0;
+    // What the true pauses allow: the spans the same margins and minimum leave of them.
+    silence::Pauses truePauses = found;
+    truePauses.spans = truth;
     for (const double speed : {1.0, 1.5, 2.0}) {
         const std::vector<FrameSpan> spans = silence::spansToSpeedUp(found, Speed(speed), rules);
         const std::vector<FrameSpan> more = silence::spansToSpeedUp(found, Speed(speed), beforeMargins);
+        std::int64_t allowed = 0;
+        for (const FrameSpan& span : silence::spansToSpeedUp(truePauses, Speed(speed), rules))
+            allowed += span.length();
         std::int64_t spedUp = 0, inSpeech = 0, moreSpedUp = 0;
         double nearest = 1e9;
         for (const FrameSpan& span : more)
@@ -206,9 +229,11 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
             inSpeech += inside;
         }
         std::printf("  at %.1f×: %zu spans, %.2f s sped up, %.0f ms of speech in them, nearest word %.0f ms; "
-                    "minimum before the margins: %zu spans, %.2f s\n",
+                    "minimum before the margins: %zu spans, %.2f s; the true pauses allow %.2f s: %.0f %%\n",
                     speed, spans.size(), double(spedUp) / levels.sampleRate, double(inSpeech) * ms,
-                    spans.empty() ? 0.0 : nearest, more.size(), double(moreSpedUp) / levels.sampleRate);
+                    spans.empty() ? 0.0 : nearest, more.size(), double(moreSpedUp) / levels.sampleRate,
+                    double(allowed) / levels.sampleRate,
+                    allowed > 0 ? 100.0 * double(spedUp - inSpeech) / double(allowed) : 0.0);
     }
     return 0;
 }

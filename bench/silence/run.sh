@@ -22,7 +22,8 @@ usage() {
 Usage: bench/silence/run.sh [--bench PROGRAM] [--build-dir DIR] [--cache-dir DIR] [--runs N]
                             [--only accuracy|time] [--rule NAME=VALUE]...
 
-accuracy  for each fixture, the pauses found against the true ones: how many of those of at least
+accuracy  for each fixture, the strongest beat under its quiet runs and how many lie over one (a
+          music bed's), the pauses found against the true ones: how many of those of at least
           0.5 s were found, how many shorter ones, how many found pauses lie in speech, how far inside
           the true pause the found one starts and ends (ms, min/median/max; negative: in the word);
           then the spans sped up at 1×, 1.5× and 2×, the speech inside them (must be 0) and the
@@ -54,6 +55,8 @@ mkdir -p "$cache_dir"
 ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
 
 # name: the options of make-talk.sh. The file names carry the recipe's version: change it, bump it.
+# The first ten have a steady room tone (two under a music bed); the rest are rooms as real recordings
+# have them.
 talks=(
   "clean:--tone none"
   "pink-60:--tone pink --tone-level -60"
@@ -64,10 +67,27 @@ talks=(
   "quiet:--peak -27 --tone pink --tone-level -60"
   "loud:--peak -0.1 --tone brown --tone-level -40"
   "music-bed:--tone pink --tone-level -60 --bed 18"
+  "music-bed-30:--tone pink --tone-level -60 --bed 30"
+  "wandering:--tone pink --tone-under 25 --wander 5"
+  "air-conditioner:--tone pink --tone-level -60 --cycle -45"
+  "hum-hiss:--tone white --tone-under 40 --hum -32"
+  "gated:--tone pink --tone-under 25 --gate"
+  "breaths:--tone pink --tone-under 30 --breaths 20"
+  "under-15:--tone pink --tone-under 15"
+  "phone:--tone pink --tone-under 25 --band phone"
+  "drift:--tone pink --tone-level -55 --drift 10"
+  "aac-64k:--tone pink --tone-under 22 --wander 3"
+  "room:--tone brown --tone-under 20 --wander 4 --hum -42 --breaths 22"
 )
+# AAC's bit rate where it is not a camera's 160 kbit/s.
+declare -A bit_rate=([aac-64k]=64k)
+# Real recordings (../shared/real-speech, beside the repository, where present) and their true pauses,
+# read off their levels (see bench/README.md).
+real_dir=$(cd "$root/.." && pwd)/shared/real-speech
+reals=(harvard-1-10 osr34_8k)
 
-encode() { # WAV OUT: AAC in MP4, as a camera or a screen recorder writes it
-  ff -i "$1" -c:a aac -b:a 160k -ar 48000 -f mp4 "$2.part" && mv "$2.part" "$2"
+encode() { # WAV OUT [BITRATE]: AAC in MP4, as a camera or a screen recorder writes it
+  ff -i "$1" -c:a aac -b:a "${3:-160k}" -ar 48000 -f mp4 "$2.part" && mv "$2.part" "$2"
 }
 
 make_fixtures() {
@@ -78,7 +98,12 @@ make_fixtures() {
     echo "Making talk-$name (once) ..."
     # shellcheck disable=SC2086
     bash "$root/scripts/make-talk.sh" $options "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.txt"
-    encode "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.mp4"
+    encode "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.mp4" "${bit_rate[$name]:-160k}"
+  done
+  for name in "${reals[@]}"; do
+    [[ -s $real_dir/$name.wav && ! -s $cache_dir/real-$name-v1.mp4 ]] || continue
+    # At the recording's own rate, as a phone or a conference tool keeps it.
+    ff -i "$real_dir/$name.wav" -c:a aac -b:a 64k -f mp4 "$cache_dir/real-$name-v1.mp4"
   done
   for kind in band speech; do
     [[ -s $cache_dir/$kind-v1.mp4 ]] && continue
@@ -118,6 +143,10 @@ if [[ $only != time ]]; then
       name=${entry%%:*}
       "$bench" pauses "$cache_dir/talk-$name-v1.mp4" "$cache_dir/talk-$name-v1.txt" "${rules[@]}"
     done
+    for name in "${reals[@]}"; do
+      [[ -s $cache_dir/real-$name-v1.mp4 ]] || { echo "real-$name: not found in $real_dir" >&2; continue; }
+      "$bench" pauses "$cache_dir/real-$name-v1.mp4" "$here/real/$name.txt" "${rules[@]}"
+    done
     for f in band speech zeros tone-pink-60 tone-brown-45; do
       "$bench" pauses "$cache_dir/$f-v1.mp4" "${rules[@]}"
     done
@@ -135,7 +164,10 @@ if [[ $only != time ]]; then
       speed = $2; sub(/:$/, "", speed); spans[speed] += $3; secs[speed] += $5; speech[speed] += $9
       split($0, e, "margins: "); split(e[2], f, " "); more[speed] += f[1]; moresecs[speed] += f[3]
     }
-    /^(talk-music-bed|band|speech)-/ { match($0, /[0-9]+ pauses found/); other = other " " $1 " " substr($0, RSTART, RLENGTH) }
+    /^(talk-music-bed|band|speech)-/ {
+      match($0, /[0-9]+ pauses found/); pauses = substr($0, RSTART, RLENGTH)
+      match($0, /[0-9]+ over a beat/); other = other " " $1 " " pauses " (" substr($0, RSTART, RLENGTH) ")"
+    }
     END {
       printf "Talks: %d of %d true pauses of 0.5 s or more found, %d shorter ones, %d found in speech\n", found, truth, shorter, wrong
       split("1.0× 1.5× 2.0×", order, " ")

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace silence {
 
@@ -21,38 +22,73 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Sums of squares over one window and channel. Eight lanes let the compiler use vector instructions,
-// which a single running sum forbids; a window is short enough for single precision.
-template <typename Sample, typename Scale>
-double sumOfSquares(const Sample* samples, int count, int stride, Scale scale) {
-    float lanes[8] = {};
-    int i = 0;
-    if (stride == 1) {
-        for (; i + 8 <= count; i += 8) {
-            for (int lane = 0; lane < 8; ++lane) {
-                const float v = scale(samples[i + lane]);
-                lanes[lane] += v * v;
+// A second-order Butterworth section's high-pass at `cutoff` Hz (the bilinear transform's, as the audio
+// cookbooks give it), with quality `q`: two of them, at 0.54 and 1.31, make the fourth-order one.
+template <typename Section>
+Section highPass(double cutoff, double rate, double q) {
+    const double w = 2 * std::numbers::pi * cutoff / rate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double c = std::cos(w);
+    const double a0 = 1 + alpha;
+    Section s;
+    s.b0 = (1 + c) / 2 / a0;
+    s.b1 = -(1 + c) / a0;
+    s.b2 = s.b0;
+    s.a1 = -2 * c / a0;
+    s.a2 = (1 - alpha) / a0;
+    return s;
+}
+
+// Runs `count` frames of every channel of `frame` from `offset` on through its averaging and filter,
+// adding the squares of what comes out, and of what the filter took away, to the channel's sums when
+// `measured`. Returns the steps that ended.
+template <typename Sample, typename Scale, typename Channel>
+int run(const AVFrame* frame, int offset, int count, Scale scale, std::vector<Channel>& channels,
+        int averaged, int& phase, bool measured) {
+    const std::size_t n = std::size_t(frame->ch_layout.nb_channels);
+    const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format)) != 0;
+    const std::size_t stride = planar ? 1 : n;
+    std::vector<const Sample*> starts(n);
+    for (std::size_t c = 0; c < n; ++c)
+        starts[c] = reinterpret_cast<const Sample*>(frame->extended_data[planar ? c : 0]) +
+                    (planar ? std::size_t(offset) : std::size_t(offset) * n + c);
+    const double mean = 1.0 / averaged;
+    int steps = 0;
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        for (std::size_t c = 0; c < n; ++c)
+            channels[c].pending += double(scale(starts[c][i * stride]));
+        if (++phase < averaged)
+            continue;
+        phase = 0;
+        ++steps;
+        // The channels' sections side by side: their recurrences overlap in the processor.
+        for (std::size_t c = 0; c < n; ++c) {
+            Channel& channel = channels[c];
+            const double x = channel.pending * mean;
+            const double y = channel.sections[1].run(channel.sections[0].run(x));
+            channel.pending = 0;
+            if (measured) {
+                channel.sum += y * y;
+                channel.low += (x - y) * (x - y);
             }
         }
     }
-    float rest = 0;
-    for (; i < count; ++i) {
-        const float v = scale(samples[std::size_t(i) * std::size_t(stride)]);
-        rest += v * v;
-    }
-    double sum = rest;
-    for (const float lane : lanes)
-        sum += lane;
-    return sum;
+    return steps;
 }
 
 } // namespace
 
-LevelMeter::LevelMeter(int channels, int windowFrames, std::int64_t from, std::int64_t to)
-    : m_sums(std::size_t(channels), 0.0)
+LevelMeter::LevelMeter(int sampleRate, int channels, int windowFrames, std::int64_t from, std::int64_t to,
+                       const SpeechBand& band)
+    : m_averaged(std::max(1, int(std::lround(double(sampleRate) / band.averagedRate))))
     , m_window(windowFrames)
     , m_from(from)
-    , m_to(to) {}
+    , m_to(to) {
+    const double rate = double(sampleRate) / m_averaged;
+    m_fresh.sections[0] = highPass<Section>(band.low, rate, 0.5412);
+    m_fresh.sections[1] = highPass<Section>(band.low, rate, 1.3066);
+    m_channels.assign(std::size_t(std::max(channels, 1)), m_fresh);
+}
 
 void LevelMeter::add(const AVFrame* frame, std::int64_t position) {
     if (m_from == noFrame) {
@@ -65,7 +101,13 @@ void LevelMeter::add(const AVFrame* frame, std::int64_t position) {
         // would leave a hole.
         if (position == noFrame || position > m_from)
             throw MisplacedPart();
-        if (position + frame->nb_samples <= m_from)
+        // The averaging keeps to the track's own grid of frames, so that parts measured apart agree.
+        if (m_phase < 0)
+            m_phase = int(position - floorDiv(position, m_averaged) * m_averaged);
+        // What comes before the part settles the filter.
+        const int before = int(std::min<std::int64_t>(m_from - position, frame->nb_samples));
+        feed(frame, 0, before, false);
+        if (before == frame->nb_samples)
             return;
         m_next = m_from;
     } else {
@@ -76,7 +118,7 @@ void LevelMeter::add(const AVFrame* frame, std::int64_t position) {
         const std::int64_t windowEnd = (floorDiv(m_next, m_window) + 1) * m_window;
         const int count =
             int(std::min({std::int64_t(frame->nb_samples - offset), windowEnd - m_next, m_to - m_next}));
-        accumulate(frame, offset, count);
+        feed(frame, offset, count, true);
         offset += count;
         m_next += count;
         m_filled += count;
@@ -85,63 +127,76 @@ void LevelMeter::add(const AVFrame* frame, std::int64_t position) {
     }
 }
 
-std::vector<float> LevelMeter::finish() {
+LevelMeter::Levels LevelMeter::finish() {
     if (m_filled > 0)
         closeWindow();
     return std::move(m_levels);
 }
 
-void LevelMeter::accumulate(const AVFrame* frame, int offset, int count) {
+void LevelMeter::feed(const AVFrame* frame, int offset, int count, bool measured) {
+    if (count <= 0)
+        return;
     const int channels = frame->ch_layout.nb_channels;
-    if (std::size_t(channels) > m_sums.size())
-        m_sums.resize(std::size_t(channels), 0.0);
-    const auto format = AVSampleFormat(frame->format);
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
-    for (int c = 0; c < channels; ++c) {
-        const std::size_t start =
-            planar ? std::size_t(offset) : std::size_t(offset) * std::size_t(channels) + std::size_t(c);
-        const uint8_t* plane = frame->extended_data[planar ? c : 0];
-        const int stride = planar ? 1 : channels;
-        double sum = 0;
-        switch (av_get_packed_sample_fmt(format)) {
-        case AV_SAMPLE_FMT_FLT:
-            sum = sumOfSquares(reinterpret_cast<const float*>(plane) + start, count, stride,
-                               [](float v) { return v; });
-            break;
-        case AV_SAMPLE_FMT_DBL:
-            sum = sumOfSquares(reinterpret_cast<const double*>(plane) + start, count, stride,
-                               [](double v) { return float(v); });
-            break;
-        case AV_SAMPLE_FMT_S16:
-            sum = sumOfSquares(reinterpret_cast<const std::int16_t*>(plane) + start, count, stride,
-                               [](std::int16_t v) { return float(v) * (1.0f / 32768); });
-            break;
-        case AV_SAMPLE_FMT_S32:
-            sum = sumOfSquares(reinterpret_cast<const std::int32_t*>(plane) + start, count, stride,
-                               [](std::int32_t v) { return float(v) * (1.0f / 2147483648.0f); });
-            break;
-        case AV_SAMPLE_FMT_S64:
-            sum = sumOfSquares(reinterpret_cast<const std::int64_t*>(plane) + start, count, stride,
-                               [](std::int64_t v) { return float(double(v) / 9223372036854775808.0); });
-            break;
-        case AV_SAMPLE_FMT_U8:
-            sum = sumOfSquares(plane + start, count, stride,
-                               [](std::uint8_t v) { return (float(v) - 128) * (1.0f / 128); });
-            break;
-        default:
-            throw MediaError(AVERROR_PATCHWELCOME);
-        }
-        m_sums[std::size_t(c)] += sum;
+    if (std::size_t(channels) > m_channels.size())
+        m_channels.resize(std::size_t(channels), m_fresh);
+    int steps = 0;
+    switch (av_get_packed_sample_fmt(AVSampleFormat(frame->format))) {
+    case AV_SAMPLE_FMT_FLT:
+        steps = run<float>(
+            frame, offset, count, [](float v) { return v; }, m_channels, m_averaged, m_phase, measured);
+        break;
+    case AV_SAMPLE_FMT_DBL:
+        steps = run<double>(
+            frame, offset, count, [](double v) { return v; }, m_channels, m_averaged, m_phase, measured);
+        break;
+    case AV_SAMPLE_FMT_S16:
+        steps = run<std::int16_t>(
+            frame, offset, count, [](std::int16_t v) { return float(v) * (1.0f / 32768); }, m_channels,
+            m_averaged, m_phase, measured);
+        break;
+    case AV_SAMPLE_FMT_S32:
+        steps = run<std::int32_t>(
+            frame, offset, count, [](std::int32_t v) { return double(v) * (1.0 / 2147483648.0); }, m_channels,
+            m_averaged, m_phase, measured);
+        break;
+    case AV_SAMPLE_FMT_S64:
+        steps = run<std::int64_t>(
+            frame, offset, count, [](std::int64_t v) { return double(v) / 9223372036854775808.0; },
+            m_channels, m_averaged, m_phase, measured);
+        break;
+    case AV_SAMPLE_FMT_U8:
+        steps = run<std::uint8_t>(
+            frame, offset, count, [](std::uint8_t v) { return (float(v) - 128) * (1.0f / 128); }, m_channels,
+            m_averaged, m_phase, measured);
+        break;
+    default:
+        throw MediaError(AVERROR_PATCHWELCOME);
     }
+    if (measured)
+        m_steps += steps;
 }
 
-// A pause is where every channel is quiet, so a window is as loud as its loudest channel.
+// A pause is where every channel is quiet, so a window is as loud as its loudest channel. A window too
+// short to hold a whole step (the track's last, of a few frames) is as loud as the one before it.
 void LevelMeter::closeWindow() {
-    const double loudest = *std::max_element(m_sums.begin(), m_sums.end());
-    const double meanSquare = loudest / m_filled;
-    m_levels.push_back(float(std::max(silentLevel, 10 * std::log10(std::max(meanSquare, 1e-30)))));
-    std::fill(m_sums.begin(), m_sums.end(), 0.0);
+    double loudest = 0;
+    double loudestLow = 0;
+    for (Channel& channel : m_channels) {
+        loudest = std::max(loudest, channel.sum);
+        loudestLow = std::max(loudestLow, channel.low);
+        channel.sum = 0;
+        channel.low = 0;
+    }
+    const auto close = [&](std::vector<float>& levels, double sum) {
+        if (m_steps > 0)
+            levels.push_back(float(std::max(silentLevel, 10 * std::log10(std::max(sum / m_steps, 1e-30)))));
+        else
+            levels.push_back(levels.empty() ? float(silentLevel) : levels.back());
+    };
+    close(m_levels.band, loudest);
+    close(m_levels.low, loudestLow);
     m_filled = 0;
+    m_steps = 0;
 }
 
 } // namespace silence

@@ -15,13 +15,26 @@ constexpr std::int64_t noFrame = std::numeric_limits<std::int64_t>::max();
 // seek did not land where it should, and the track is better read in one part.
 struct MisplacedPart {};
 
+// The band a level is measured in: where speech lives. Under it lie a room's rumble, mains hum and
+// its first harmonics, a fan's motor; over it most of a hiss's power, and little of a voice's.
+struct SpeechBand {
+    // Hz, through a fourth-order Butterworth high-pass.
+    double low = 250;
+    // The sound is first averaged over frames down to about this rate, which keeps what lies under
+    // about 0.45 of it: a word's first fricative stays (at 8 kHz, an "f" over a loud room was heard
+    // 159 ms late, bench/silence).
+    double averagedRate = 12000;
+};
+
 // The levels of one stretch of a track, [from, to) on the movie's window grid (see SoundLevels), from
-// the decoded frames handed to it in order. Frames are counted from the first one placed, as the render
-// counts them, whatever the later timestamps say. Not thread-safe: one part's reader owns it.
+// the decoded frames handed to it in order, measured in the speech band and under it. Frames are
+// counted from the first one placed, as the render counts them, whatever the later timestamps say; those a
+// part decodes before its first frame settle the filters. Not thread-safe: one part's reader owns it.
 class LevelMeter {
 public:
     // `from` noFrame: the track's first decoded sample; `to` noFrame: wherever the sound ends.
-    LevelMeter(int channels, int windowFrames, std::int64_t from, std::int64_t to);
+    LevelMeter(int sampleRate, int channels, int windowFrames, std::int64_t from, std::int64_t to,
+               const SpeechBand& band = {});
 
     std::int64_t from() const { return m_from; }
     std::int64_t next() const { return m_next; }
@@ -32,20 +45,48 @@ public:
     // Throws MisplacedPart, or MediaError for a sample format no decoder should give.
     void add(const AVFrame* frame, std::int64_t position);
 
-    // The levels, the last window perhaps short.
-    std::vector<float> finish();
+    // The levels in the band and under it (SoundLevels), the last window perhaps short.
+    struct Levels {
+        std::vector<float> band;
+        std::vector<float> low;
+    };
+    Levels finish();
 
 private:
-    void accumulate(const AVFrame* frame, int offset, int count);
+    // One second-order section, transposed direct form II.
+    struct Section {
+        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        double s1 = 0, s2 = 0;
+        double run(double x) {
+            const double y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    // A channel's filter and sums. Averaging frames first lets the sections run at about 12 kHz whatever
+    // the track's rate, so that the band costs little more than the plain level.
+    struct Channel {
+        Section sections[2];
+        double pending = 0; // the sum of the frames averaged so far
+        double sum = 0;     // of the filtered steps' squares over the window so far
+        double low = 0;     // of the squares of what the filter took from them
+    };
+
+    void feed(const AVFrame* frame, int offset, int count, bool measured);
     void closeWindow();
 
-    std::vector<double> m_sums; // per channel, over the window so far
+    std::vector<Channel> m_channels;
+    Channel m_fresh;  // a channel's filter at rest, for a frame with more channels than the track said
+    int m_averaged;   // frames averaged into one step
+    int m_phase = -1; // frames averaged so far into the current step; -1: none seen yet
     int m_window;
     std::int64_t m_from;
     std::int64_t m_to;
     std::int64_t m_next = noFrame;
-    int m_filled = 0;
-    std::vector<float> m_levels;
+    int m_filled = 0; // frames of the window so far
+    int m_steps = 0;  // averaged steps that ended in it
+    Levels m_levels;
 };
 
 } // namespace silence

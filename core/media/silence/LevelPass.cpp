@@ -30,7 +30,7 @@ struct Part {
     int firstPacket = 0; // the index entry the part reads first
     bool isLast = true;
 
-    std::vector<float> levels;
+    LevelMeter::Levels levels;
     std::int64_t first = 0;
     std::int64_t end = 0;
 };
@@ -64,7 +64,7 @@ public:
     void read(Part& part, int windowFrames) {
         if (part.seekTimestamp != AV_NOPTS_VALUE)
             check(av_seek_frame(m_input.get(), m_stream->index, part.seekTimestamp, AVSEEK_FLAG_BACKWARD));
-        LevelMeter meter(m_decoder->ch_layout.nb_channels, windowFrames, part.from, part.to);
+        LevelMeter meter(sampleRate(), m_decoder->ch_layout.nb_channels, windowFrames, part.from, part.to);
         ff::PacketPtr packet = ff::makePacket();
         ff::FramePtr frame = ff::makeFrame();
         int packets = 0;
@@ -224,8 +224,10 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
     levels.sampleRate = rate;
     levels.windowFrames = window;
     levels.track = FrameSpan{parts.front().first, parts.back().end};
-    for (Part& part : parts)
-        levels.levels.insert(levels.levels.end(), part.levels.begin(), part.levels.end());
+    for (Part& part : parts) {
+        levels.levels.insert(levels.levels.end(), part.levels.band.begin(), part.levels.band.end());
+        levels.lowLevels.insert(levels.lowLevels.end(), part.levels.low.begin(), part.levels.low.end());
+    }
     return levels;
 }
 

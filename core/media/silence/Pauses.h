@@ -18,7 +18,8 @@ struct FrameSpan {
     friend bool operator==(const FrameSpan&, const FrameSpan&) = default;
 };
 
-// A track's sound as short-window levels: the loudest channel's RMS over each window, in dBFS. The
+// A track's sound as short-window levels: the loudest channel's RMS over each window, in dBFS, in the band
+// where speech lives (LevelMeter's SpeechBand). The
 // windows lie on a grid from the movie's time zero, so that parts of a track measured apart join
 // exactly: levels[i] covers frames [(w + i) × windowFrames, + windowFrames) with w = ⌊track.first /
 // windowFrames⌋, cut to the track, so the first and the last window may be short.
@@ -27,45 +28,72 @@ struct SoundLevels {
     int windowFrames = 0;
     FrameSpan track;
     std::vector<float> levels;
+    // The same windows' levels under the band: what its high-pass takes away, the sound below about
+    // 250 Hz and less and less of what lies above (6 dB an octave), where a music bed's kick and bass
+    // lie. Empty when not measured: no pause is then judged to lie over a beat.
+    std::vector<float> lowLevels;
 
     // Where window `index` begins, within the track.
     std::int64_t windowStart(std::size_t index) const;
 };
 
-// Where a pause ends and speech begins, judged from the track's own level distribution, so that a
-// noisy room, a quiet microphone and a loud one are judged alike. Chosen by measurement on talks with
-// pink and brown room tones from -60 to -35 dBFS, quiet and loud voices, a music bed, band-like music
+// Where a pause ends and speech begins, judged from the track's own levels in the speech band, so that
+// a noisy room, a quiet microphone and a loud one are judged alike, and a room whose noise wanders
+// (a fan that speeds up, air conditioning that cycles, a speaker who moves) is followed as it goes.
+// Chosen by measurement on talks over steady, wandering, cycling, humming, gated and close room tones,
+// quiet, loud and drifting voices, telephone speech, real recordings, a music bed, band-like music
 // and silent tracks (bench/silence, where the figures are).
 struct PauseRules {
     // Both a pause and the part of it sped up last at least this long, in seconds of the source.
     double minimumPause = 0.5;
-    // The room tone: the level under which this share of the windows lie.
+    // The room tone near a moment: the level under which this share of the windows within `floorSpan`
+    // seconds of it lie. Long enough to hold a pause in any talk, short enough to follow a room that
+    // changes within a few seconds.
     double floorPercentile = 0.10;
-    // Windows this far above the room tone stand out of it; the speech level is the level under which
-    // `speechPercentile` of them lie. Counting only those keeps the speech level where it is in a
-    // recording that is mostly pause.
+    double floorSpan = 3;
+    // Windows this far above the track's room tone (the same share of all its windows) stand out of
+    // it; the speech level is the level under which `speechPercentile` of them lie. Counting only
+    // those keeps the speech level where it is in a recording that is mostly pause.
     double standOut = 10;
     double speechPercentile = 0.95;
     // A track whose speech level is less than this above its room tone is steady (music, a fan, a
     // hum): it has no pauses, or is silent throughout when it is quieter than `silentTrack` dBFS.
     double steadySpread = 18;
     double silentTrack = -40;
-    // A window is quiet at most `aboveFloor` above the room tone, or over a floor far below the speech
-    // (a studio's silence, under a reverberation's tail) `quietBelowSpeech` under the speech; and never
-    // less than `belowSpeech` under the speech.
+    // A pause begins and ends where the level is at most `aboveFloor` above the room tone near it, or
+    // over a room far below the speech (a studio's silence, under a reverberation's tail)
+    // `quietBelowSpeech` under the speech, and never less than `belowSpeech` under the speech.
     double aboveFloor = 4;
     double quietBelowSpeech = 25;
     double belowSpeech = 12;
+    // Inside a pause the room may rise `hysteresis` dB over where a pause begins (its own flicker, a
+    // breath), for at most `longestRise` seconds; louder or longer, it is sound, and the pause ends
+    // where the level last was low.
+    double hysteresis = 6;
+    double longestRise = 0.3;
     // The levels are judged over this long, in seconds, so that the room tone's own flicker does not
     // cut a pause into pieces too short to count.
     double smoothing = 0.03;
-    // Two quiet runs at least `bridgedRun` long, apart by at most `bridge`, are one pause: a click or
-    // the room tone's flicker, not a word, lies between them. A word's last plosive after its closure
-    // is as short, but the closure is shorter than the runs bridged.
+    // Two pauses at least `bridgedRun` long, apart by at most `bridge`, are one pause: a click, not a
+    // word, lies between them. A word's last plosive after its closure is as short, but the closure
+    // is shorter than the runs bridged.
     double bridge = 0.04;
     double bridgedRun = 0.15;
     // What is left of a pause at each side, in seconds of the saved file at the chosen speed.
     double margin = 0.15;
+    // Pauses over a beat are music, not pauses (a music bed under a talk, which would jump ahead
+    // between the sentences): where the rises of the level under the band, over `beatSmoothing`
+    // seconds (whole cycles of 50 and 60 Hz hum), repeat within the pauses near one, `beatNeighbours`
+    // seconds either side, at a lag between `shortestBeat` and `longestBeat` seconds, correlated by at
+    // least `beatCorrelation`, and rise by at least `beatSwing` dB (their spread) so that a hum's
+    // ripple does not count. A lag is judged only in pauses at least `beatsHeard` of its lags long.
+    double beatSmoothing = 0.1;
+    double beatNeighbours = 30;
+    double shortestBeat = 0.3;
+    double longestBeat = 1.5;
+    double beatCorrelation = 0.6;
+    double beatSwing = 0.15;
+    double beatsHeard = 2;
 };
 
 // The pieces below are pure: they hold no state and may run on any thread.
@@ -74,12 +102,18 @@ struct Pauses {
     int sampleRate = 0;
     FrameSpan track;
     std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
-    double threshold = 0;         // the level under which a window counted as quiet, dBFS
+    // What the judgement rested on, dBFS: the track's room tone (its median over the track) and its
+    // speech level; how many runs as quiet as a pause lay over a beat instead, and the strongest beat
+    // heard under any (the correlation of the rises a lag apart, up to 1).
+    double roomTone = 0;
+    double speech = 0;
+    std::size_t overBeat = 0;
+    double beat = 0;
 };
 
-// The pauses of a track: runs of quiet windows at least `rules.minimumPause` long. A track that is
-// silent throughout is one pause over its whole length; a steady one (music) has none.
-// Cost: a histogram and two walks over the levels, about 30 ms for an hour.
+// The pauses of a track: runs of windows at the room tone near them, at least `rules.minimumPause`
+// long. A track that is silent throughout is one pause over its whole length; a steady one (music)
+// has none. Cost: a histogram slid over the levels and a walk over them, about 50 ms for an hour.
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules = {});
 
 // The parts of `pauses` to play faster when the speech plays at `speed`, in the track's frames: each

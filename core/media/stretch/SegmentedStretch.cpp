@@ -76,6 +76,7 @@ SegmentedStretch::SegmentedStretch(int sampleRate, int channels, const FrameMap&
             ? std::clamp<std::int64_t>((m_expectedInput + threads - 1) / threads, m_shortestFrames, longest)
             : longest;
     m_primingFrames = frames(plan.priming);
+    m_boundaryPrimingFrames = std::min(frames(plan.boundaryPriming), m_primingFrames);
     m_searchFrames = frames(plan.quietSearch);
     m_quietFrames = std::max<std::int64_t>(frames(plan.quietWindow), 1);
     m_maxInFlight = std::size_t(threads) + 1;
@@ -147,13 +148,15 @@ std::int64_t SegmentedStretch::pieceEndAfter(std::int64_t frame) const {
 }
 
 // Where the stretcher of the segment that starts at `cut` starts hearing the track, after its pad: the
-// priming's length before the cut, moved back onto the analysis frames of one stretcher that hears the
-// span the cut lies in from its start. A stretcher off those frames renders the same audio a little
-// differently: each onset up to a fraction of a step away from where one stretcher puts it (the drum
-// hits of a mix 10–50 frames late at 0.5× and 2×), each steady partial at another phase.
+// priming's length before the cut (the shorter one where the map changes speed), moved back onto the
+// analysis frames of one stretcher that hears the span the cut lies in from its start. A stretcher off
+// those frames renders the same audio a little differently: each onset up to a fraction of a step away
+// from where one stretcher puts it (the drum hits of a mix 10–50 frames late at 0.5× and 2×), each
+// steady partial at another phase.
 std::int64_t SegmentedStretch::primedFrom(std::int64_t cut) const {
     const Piece& piece = pieceAt(cut);
-    const std::int64_t from = std::max<std::int64_t>(0, cut - m_primingFrames);
+    const std::int64_t priming = cut == piece.input && cut > 0 ? m_boundaryPrimingFrames : m_primingFrames;
+    const std::int64_t from = std::max<std::int64_t>(0, cut - priming);
     const std::int64_t step = piece.traits.analysisStep;
     return from - (((from - piece.input) % step) + step) % step;
 }

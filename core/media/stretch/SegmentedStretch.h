@@ -19,6 +19,11 @@ struct StretchPlan {
     // Audio before each cut that the segment's stretcher hears first, so that it has settled by the
     // cut; what it makes of that audio is dropped.
     double priming = 0.5;
+    // The same where the time map changes speed: that cut lies in a pause, a margin of room tone away
+    // from the next word (0.15 s of the saved file: 0.15 s of the source at 1×, 0.3 s at 2×), which
+    // the stretcher hears too before the word. With the margin it has heard 0.35 s and more by the
+    // word at 1×, as much as after any other cut at 2×.
+    double boundaryPriming = 0.2;
     // Each cut falls in the middle of the quietest short window within this distance of its nominal
     // place: between words, or between the beats of music. Where the time map changes speed (in a
     // pause) the cut falls there.
@@ -104,6 +109,7 @@ private:
     std::int64_t m_segmentFrames;
     std::int64_t m_shortestFrames;
     std::int64_t m_primingFrames;
+    std::int64_t m_boundaryPrimingFrames;
     std::int64_t m_searchFrames;
     std::int64_t m_quietFrames;
     std::int64_t m_crossfadeFrames;
