@@ -2,7 +2,10 @@
 #include "FileSystemFaults.h"
 #include "ScratchFile.h"
 #include "media/framework/Asset.h"
+#include "media/framework/MediaError.h"
+#include "media/render/MovieWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -331,6 +334,16 @@ TEST_F(VideoExporterTest, AProcessEndingInTheMiddleTakesItsScratchFileWithIt) {
     ScratchFile::removeAllOfThisProcess();
     EXPECT_EQ(scratchFiles(folder()), QStringList());
     EXPECT_TRUE(QFile::exists(out("placed.mp4")));
+}
+
+// The render opens its scratch file by name after the export made it; by then a process on its way
+// out may have removed it. The name is not made again, to be left behind by a process that is gone.
+TEST_F(VideoExporterTest, TheWriterNeverMakesARemovedScratchFileAgain) {
+    media::Interrupter interrupter;
+    MovieWriter writer(out(".kivara-removed.mp4"), FileType::MPEG4, interrupter);
+    EXPECT_THROW(writer.writeHeader({}, true), MediaError);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // The opened file is replaced by another movie before the save: the render finds the tracks of the

@@ -20,6 +20,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [[ -s "$work/kivara.log" ]]; then
+    echo "What Kivara printed:" >&2
+    cat "$work/kivara.log" >&2
+  fi
   exit 1
 }
 
@@ -44,6 +48,8 @@ Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 waitFor 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+# Under load a first client can be turned away all the same: wait until one is taken.
+waitFor 20 xdotool getdisplaygeometry || fail "Xvfb took no clients"
 
 # Its own runtime folder, so that it never hands the file to another Kivara.
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$kivara" "$work/videos/talk.mp4" \

@@ -2,7 +2,12 @@
 
 #include "media/framework/MediaError.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,19 +25,23 @@ bool isContainerBookkeeping(const QString& key) {
 } // namespace
 
 MovieWriter::MovieWriter(const QString& path, FileType fileType, media::Interrupter& interrupter)
-    : m_fileType(fileType) {
+    : m_path(path)
+    , m_fileType(fileType) {
     AVFormatContext* raw = nullptr;
     const char* muxer = fileType == FileType::QuickTimeMovie ? "mov" : "mp4";
     check(avformat_alloc_output_context2(&raw, nullptr, muxer, nullptr));
     m_output.reset(raw);
     m_output->interrupt_callback = {&media::Interrupter::callback, &interrupter};
-    // The index is moved to the front by reading the file back through this URL, so both the name and
-    // the protocol are pinned to the local file.
-    const QByteArray url = QByteArrayLiteral("file:") + path.toUtf8();
-    m_output->url = av_strdup(url.constData());
     m_output->protocol_whitelist = av_strdup("file");
-    if (!m_output->url || !m_output->protocol_whitelist)
+    if (!m_output->protocol_whitelist)
         throw MediaError(AVERROR(ENOMEM));
+}
+
+MovieWriter::~MovieWriter() {
+    // The muxer's own handle goes first.
+    m_output.reset();
+    if (m_file >= 0)
+        ::close(m_file);
 }
 
 void MovieWriter::writeHeader(const std::vector<MetadataItem>& metadata, bool faststart) {
@@ -41,6 +50,17 @@ void MovieWriter::writeHeader(const std::vector<MetadataItem>& metadata, bool fa
             av_dict_set(&m_output->metadata, item.key.toUtf8().constData(), item.value.toUtf8().constData(),
                         0);
     }
+    // FFmpeg's file protocol opens for writing with O_CREAT: given the name, it would make the file
+    // again after the process has removed it on its way out. So the file is opened here, never
+    // created, and the muxer is given this descriptor's own link, through which it also reads the
+    // file back to move the index to the front.
+    m_file = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CLOEXEC);
+    if (m_file < 0)
+        throw MediaError::fromErrno(errno);
+    const QByteArray url = "file:/proc/self/fd/" + QByteArray::number(m_file);
+    m_output->url = av_strdup(url.constData());
+    if (!m_output->url)
+        throw MediaError(AVERROR(ENOMEM));
     ff::Dictionary options;
     options.set("protocol_whitelist", "file");
     check(avio_open2(&m_output->pb, m_output->url, AVIO_FLAG_WRITE, &m_output->interrupt_callback,

@@ -26,14 +26,19 @@ public:
     // the order they are made.
     using AudioEncoder = std::function<void(AVFrame*, const std::function<void(AVPacket*)>& write)>;
 
-    // Creates the output context for `path`; nothing is written until `writeHeader`.
+    // Creates the output context for the file at `path`, which must exist (the scratch file made for
+    // the render); nothing is written until `writeHeader`.
     MovieWriter(const QString& path, FileType fileType, media::Interrupter& interrupter);
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
 
     AVFormatContext* output() const { return m_output.get(); }
     FileType fileType() const { return m_fileType; }
 
     // Opens the file and writes the header with the movie's metadata; `faststart` puts the index
-    // ahead of the media data when the file is closed.
+    // ahead of the media data when the file is closed. A file whose name has gone meanwhile is not
+    // made again: the process removes its scratch files as it ends, while a render may still run.
     void writeHeader(const std::vector<MetadataItem>& metadata, bool faststart);
 
     // From the video stage's thread: a finished packet in its stream's time base, and the end.
@@ -65,6 +70,10 @@ private:
 
     void writePacket(AVPacket* packet, double& streamSeconds);
 
+    QString m_path;
+    // The file as opened by name, once: the muxer reaches it through this descriptor, for writing and
+    // for reading the index back, whatever happens to the name.
+    int m_file = -1;
     ff::OutputFormatPtr m_output;
     FileType m_fileType;
     // Small: the reader waits when the writer lags, so memory stays flat whatever the length.
