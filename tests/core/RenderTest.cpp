@@ -349,7 +349,9 @@ TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
     const auto outcome = [&](double cancelAt) {
         RenderRequest request;
         request.composition = edit->composition();
+        // The render writes into a file made for it, as an export's scratch file is.
         request.outputPath = m_dir.filePath("cancelled.mp4");
+        QFile(request.outputPath).open(QIODevice::WriteOnly);
         RenderControl control;
         std::thread canceller([&] {
             while (control.progress.load() < cancelAt && !control.cancel.load())
