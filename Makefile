@@ -8,6 +8,12 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ifdef CI
 CMAKE_FLAGS += -DKIVARA_WERROR=ON
 endif
+# ccache keeps rebuilds of other clones and worktrees of the same tree short; paths are taken
+# relative to the tree, so two checkouts in different folders share the cache.
+ifneq ($(shell command -v ccache),)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR := $(CURDIR)
+endif
 
 .PHONY: all deps configure build run test package format check-format clean
 
