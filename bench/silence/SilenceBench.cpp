@@ -154,7 +154,7 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;
     std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, beat %.2f, %zu pauses found, %zu over a beat",
-                qPrintable(path.section('/', -1)), found.roomTone, found.speech, found.beat,
+                qPrintable(path.section('/', -1)), found.typicalRoomTone, found.speech, found.beat,
                 found.spans.size(), found.overBeat);
     if (truthPath.isEmpty()) {
         std::printf("\n");

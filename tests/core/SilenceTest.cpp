@@ -1,6 +1,7 @@
 // The pause finder: the pauses of a talk over a room tone and none in music, the parts of them sped up
 // at two speeds, and the level pass that feeds it.
 #include "CoreTestSupport.h"
+#include "PauseTestSupport.h"
 #include "StrelError.h"
 #include "media/silence/LevelPass.h"
 #include "media/silence/Pauses.h"
@@ -19,35 +20,7 @@ namespace {
 
 using silence::FrameSpan;
 
-constexpr int rate = 48000;
-
-std::int64_t frames(double seconds) {
-    return std::llround(seconds * rate);
-}
-
-// Levels in 10 ms windows from stretches of (seconds, dBFS). Quiet sound (under -40 dBFS, above digital
-// silence) flickers by ±1.5 dB from one window to the next, as a room tone does.
-silence::SoundLevels levelsOf(std::initializer_list<std::pair<double, double>> stretches) {
-    silence::SoundLevels levels;
-    levels.sampleRate = rate;
-    levels.windowFrames = rate / 100;
-    for (const auto& [seconds, level] : stretches) {
-        for (long i = 0; i < std::lround(seconds * 100); ++i)
-            levels.levels.push_back(float(level + (level < -40 && level > -100 ? (i % 3 - 1) * 1.5 : 0)));
-    }
-    levels.track = FrameSpan{0, std::int64_t(levels.levels.size()) * levels.windowFrames};
-    return levels;
-}
-
-std::string secondsOf(const std::vector<FrameSpan>& spans) {
-    std::string text;
-    for (const FrameSpan& span : spans)
-        text += QStringLiteral("[%1 %2) ")
-                    .arg(double(span.first) / rate, 0, 'f', 2)
-                    .arg(double(span.end) / rate, 0, 'f', 2)
-                    .toStdString();
-    return text;
-}
+using namespace pausetest;
 
 std::vector<AssetTrack> audioOf(const QString& path) {
     return Asset::probe(path).tracksWithMediaType(MediaType::Audio);
@@ -110,45 +83,6 @@ TEST(PauseFinder, FindsPausesFromTheRecordingsOwnLevels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(secondsOf(silence::findPauses(c.levels).spans), c.pauses);
-    }
-}
-
-// A talk with three pauses of 2 s, the level under the band in them given window by window: what lies
-// there rises and falls with a beat only under music, whose pauses are not pauses.
-TEST(PauseFinder, PausesOverABeatAreMusic) {
-    const auto talkOver = [](const std::function<double(long)>& under) {
-        silence::SoundLevels levels =
-            levelsOf({{2, -15}, {2, -60}, {2, -15}, {2, -60}, {2, -15}, {2, -60}, {2, -15}});
-        for (std::size_t i = 0; i < levels.levels.size(); ++i)
-            levels.lowLevels.push_back(float(levels.levels[i] > -40 ? -20 : under(long(i))));
-        return levels;
-    };
-    const auto power = [](double level) { return std::pow(10.0, level / 10); };
-    // A random walk of up to 3 dB a window, within 8 dB of -45 dBFS.
-    std::vector<double> rumble{-45};
-    std::mt19937 random(7);
-    while (rumble.size() < 1400)
-        rumble.push_back(std::clamp(rumble.back() + double(random() % 61) / 10 - 3, -53.0, -37.0));
-    const struct {
-        const char* name;
-        std::function<double(long)> under;
-        std::size_t pauses;
-        bool swings; // enough for its rises to be judged at all
-    } cases[] = {
-        {"a kick every 0.55 s over a bass line",
-         [&](long i) { return 10 * std::log10(power(-45) + power(-30) * std::exp(-double(i % 55) / 6)); }, 0,
-         true},
-        {"a rumble that rises and falls as it likes", [&](long i) { return rumble.at(std::size_t(i)); }, 3,
-         true},
-        {"a steady hum with a ripple that the averaging leaves",
-         [](long i) { return -40 + 0.4 * std::sin(2 * std::numbers::pi * double(i) / 3); }, 3, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const silence::Pauses pauses = silence::findPauses(talkOver(c.under));
-        EXPECT_EQ(pauses.spans.size(), c.pauses) << secondsOf(pauses.spans);
-        EXPECT_EQ(pauses.overBeat, 3 - c.pauses);
-        EXPECT_EQ(pauses.beat > 0, c.swings) << pauses.beat;
     }
 }
 

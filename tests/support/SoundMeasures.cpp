@@ -1,5 +1,7 @@
 #include "SoundMeasures.h"
 
+#include "media/framework/Decibels.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -62,8 +64,8 @@ std::pair<double, std::size_t> power(const std::vector<float>& plane, std::size_
     return {sum, end > from ? end - from : 0};
 }
 
-double decibels(double sum, std::size_t count) {
-    return 10 * std::log10(sum / double(std::max<std::size_t>(count, 1)) + 1e-12);
+double levelOf(double sum, std::size_t count) {
+    return decibels::fromPower(sum / double(std::max<std::size_t>(count, 1)));
 }
 
 } // namespace
@@ -76,18 +78,18 @@ double level(const Planes& sound, std::size_t from, std::size_t to) {
         sum += s;
         count += n;
     }
-    return decibels(sum, count);
+    return levelOf(sum, count);
 }
 
 double level(const std::vector<float>& channel, std::size_t from, std::size_t to) {
     const auto [sum, count] = power(channel, from, to);
-    return decibels(sum, count);
+    return levelOf(sum, count);
 }
 
 double balance(const Planes& sound, int a, int b, std::size_t from, std::size_t to) {
     const auto [sa, na] = power(sound[std::size_t(a)], from, to);
     const auto [sb, nb] = power(sound[std::size_t(b)], from, to);
-    return decibels(sa, na) - decibels(sb, nb);
+    return levelOf(sa, na) - levelOf(sb, nb);
 }
 
 float largestStep(const Planes& sound, std::size_t from, std::size_t to) {

@@ -1,5 +1,6 @@
 #include "media/silence/LevelMeter.h"
 
+#include "media/framework/Decibels.h"
 #include "media/framework/MediaError.h"
 
 extern "C" {
@@ -15,8 +16,6 @@ extern "C" {
 namespace silence {
 
 namespace {
-
-constexpr double silentLevel = -120;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -189,9 +188,9 @@ void LevelMeter::closeWindow() {
     }
     const auto close = [&](std::vector<float>& levels, double sum) {
         if (m_steps > 0)
-            levels.push_back(float(std::max(silentLevel, 10 * std::log10(std::max(sum / m_steps, 1e-30)))));
+            levels.push_back(float(decibels::fromPower(sum / m_steps)));
         else
-            levels.push_back(levels.empty() ? float(silentLevel) : levels.back());
+            levels.push_back(levels.empty() ? float(decibels::floor) : levels.back());
     };
     close(m_levels.band, loudest);
     close(m_levels.low, loudestLow);

@@ -1,6 +1,7 @@
 #include "media/silence/Pauses.h"
 
 #include "media/framework/Decibels.h"
+#include "media/silence/Beat.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ namespace {
 
 // Levels are sorted into quarter-decibel bins, which is finer than any rule needs and keeps the
 // percentiles to one pass over the levels whatever the track's length.
-constexpr double lowestLevel = -120;
+constexpr double lowestLevel = decibels::floor;
 constexpr double binWidth = 0.25;
 constexpr std::size_t binCount = std::size_t(-lowestLevel / binWidth) + 1;
 
@@ -65,7 +66,7 @@ std::vector<float> smoothed(const std::vector<float>& levels, int width) {
         return levels;
     std::vector<double> power(levels.size());
     std::transform(levels.begin(), levels.end(), power.begin(),
-                   [](float level) { return std::pow(10.0, double(level) / 10); });
+                   [](float level) { return decibels::toPower(level); });
     std::vector<float> out(levels.size());
     const std::size_t half = std::size_t(width / 2);
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -74,7 +75,7 @@ std::vector<float> smoothed(const std::vector<float>& levels, int width) {
         double sum = 0;
         for (std::size_t k = from; k < to; ++k)
             sum += power[k];
-        out[i] = float(10 * std::log10(sum / double(to - from)));
+        out[i] = float(decibels::fromPower(sum / double(to - from)));
     }
     return out;
 }
@@ -102,6 +103,10 @@ std::int64_t SoundLevels::windowStart(std::size_t index) const {
 
 namespace {
 
+// How often the room tone near each moment is worked out, in seconds: often enough to follow a room
+// that changes within a few seconds, seldom enough to cost little.
+constexpr double roomToneStep = 0.25;
+
 // The room tone near each window: the level under which `fraction` of the windows within `half` of it
 // lie, in steps of `step` windows, over which it holds.
 std::vector<float> roomToneNear(const std::vector<float>& levels, double fraction, std::size_t half,
@@ -125,144 +130,6 @@ std::vector<float> roomToneNear(const std::vector<float>& levels, double fractio
     return tone;
 }
 
-// PauseRules' beat, in windows.
-struct BeatRules {
-    std::size_t smoothing;
-    std::size_t shortest;
-    std::size_t longest;
-    std::size_t neighbours;
-    const PauseRules& rules;
-};
-
-// One run's sums for the beat's correlation: for each lag, the pairs of rises a lag apart, the sum of
-// their products about their means and of their squares; and the rises' own sums. Sums of runs add up.
-struct BeatSums {
-    std::vector<double> pairs;
-    std::vector<double> products;
-    std::vector<double> before;
-    std::vector<double> after;
-    double rises = 0;
-    double squares = 0;
-    double count = 0;
-
-    explicit BeatSums(std::size_t lags)
-        : pairs(lags)
-        , products(lags)
-        , before(lags)
-        , after(lags) {}
-
-    void add(const BeatSums& other, double sign) {
-        for (std::size_t l = 0; l < products.size(); ++l) {
-            pairs[l] += sign * other.pairs[l];
-            products[l] += sign * other.products[l];
-            before[l] += sign * other.before[l];
-            after[l] += sign * other.after[l];
-        }
-        rises += sign * other.rises;
-        squares += sign * other.squares;
-        count += sign * other.count;
-    }
-};
-
-// The rises of `low` over windows [first, end), averaged in power over the last `smoothing` windows,
-// from one window to the next (falls count as none), into `rise`.
-void risesOf(const std::vector<float>& low, std::size_t first, std::size_t end, std::size_t smoothing,
-             std::vector<double>& rise) {
-    rise.clear();
-    double power = 0;
-    double previous = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        power += std::pow(10.0, double(low[i]) / 10);
-        if (i >= first + smoothing)
-            power -= std::pow(10.0, double(low[i - smoothing]) / 10);
-        if (i + 1 < first + smoothing)
-            continue;
-        const double level = 10 * std::log10(std::max(power / double(smoothing), 1e-30));
-        if (i + 1 > first + smoothing)
-            rise.push_back(std::max(0.0, level - previous));
-        previous = level;
-    }
-}
-
-// One run's BeatSums, from its rises; a lag counts only in a run `beatsHeard` of it long.
-BeatSums beatSumsOf(const std::vector<double>& rise, const BeatRules& beat) {
-    BeatSums sums(beat.longest - beat.shortest + 1);
-    const std::size_t n = rise.size();
-    std::vector<double> total(n + 1, 0); // the rises' running sum, for the means
-    for (std::size_t i = 0; i < n; ++i) {
-        total[i + 1] = total[i] + rise[i];
-        sums.squares += rise[i] * rise[i];
-    }
-    sums.rises = total[n];
-    sums.count = double(n);
-    for (std::size_t l = 0; l < sums.products.size(); ++l) {
-        const std::size_t lag = beat.shortest + l;
-        if (double(n) < beat.rules.beatsHeard * double(lag))
-            break;
-        const std::size_t pairs = n - lag;
-        const double meanBefore = total[pairs] / double(pairs);
-        const double meanAfter = (total[n] - total[lag]) / double(pairs);
-        for (std::size_t i = 0; i < pairs; ++i) {
-            const double a = rise[i] - meanBefore;
-            const double b = rise[i + lag] - meanAfter;
-            sums.products[l] += a * b;
-            sums.before[l] += a * a;
-            sums.after[l] += b * b;
-        }
-        sums.pairs[l] = double(pairs);
-    }
-    return sums;
-}
-
-// Whether each of `runs` (windows [first, end), in order) lies over a beat: the rises of `low`, the
-// level under the band, correlated with themselves a lag later within each run, pooled over the runs
-// near it. A room's rumble rises and falls as it likes; a music bed's kick and bass rise at every beat,
-// whatever the tempo. `heard` is the strongest such correlation of rises that swing enough to count.
-// Cost: each run's windows once for each lag, about 120 lags.
-std::vector<bool> overABeat(const std::vector<float>& low,
-                            const std::vector<std::pair<std::size_t, std::size_t>>& runs,
-                            const BeatRules& beat, double& heard) {
-    std::vector<bool> music(runs.size(), false);
-    if (low.empty() || runs.empty() || beat.longest < beat.shortest || beat.smoothing == 0)
-        return music;
-    const std::size_t lags = beat.longest - beat.shortest + 1;
-    std::vector<BeatSums> sums(runs.size(), BeatSums(lags));
-    std::vector<double> rise;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const auto [first, end] = runs[k];
-        if (end <= low.size() && end - first > beat.smoothing + 1) {
-            risesOf(low, first, end, beat.smoothing, rise);
-            sums[k] = beatSumsOf(rise, beat);
-        }
-    }
-    // The runs whose middles lie within the neighbourhood of each run's middle, pooled.
-    const auto middle = [&](std::size_t k) { return (runs[k].first + runs[k].second) / 2; };
-    BeatSums near(lags);
-    std::size_t from = 0;
-    std::size_t to = 0;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        for (; to < runs.size() && middle(to) <= middle(k) + beat.neighbours; ++to)
-            near.add(sums[to], 1);
-        for (; middle(from) + beat.neighbours < middle(k); ++from)
-            near.add(sums[from], -1);
-        if (near.count < 2)
-            continue;
-        const double mean = near.rises / near.count;
-        const double swing = std::sqrt(std::max(0.0, near.squares / near.count - mean * mean));
-        if (swing < beat.rules.beatSwing)
-            continue;
-        double best = 0;
-        for (std::size_t l = 0; l < lags; ++l) {
-            // Pairs are whole numbers, exact whatever was added and taken away; the other sums are not.
-            if (near.pairs[l] >= 1 && near.before[l] > 0 && near.after[l] > 0)
-                best = std::max(best, near.products[l] / std::sqrt(near.before[l] * near.after[l]));
-        }
-        heard = std::max(heard, best);
-        music[k] = best >= beat.rules.beatCorrelation;
-    }
-    return music;
-}
-
 } // namespace
 
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
@@ -283,6 +150,7 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const double floor = histogram.percentile(rules.floorPercentile).first;
     const auto [speech, standing] = histogram.percentile(rules.speechPercentile, floor + rules.standOut);
     pauses.roomTone = floor;
+    pauses.typicalRoomTone = floor;
     pauses.speech = speech;
     if (standing == 0 || speech - floor < rules.steadySpread) {
         const double loud = histogram.percentile(rules.speechPercentile).first;
@@ -293,11 +161,11 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     }
 
     const std::vector<float> tone = roomToneNear(judged, rules.floorPercentile, windows(rules.floorSpan),
-                                                 std::max<std::size_t>(windows(0.25), 1));
+                                                 std::max<std::size_t>(windows(roomToneStep), 1));
     {
         std::vector<float> sorted = tone;
         std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
-        pauses.roomTone = sorted[sorted.size() / 2];
+        pauses.typicalRoomTone = sorted[sorted.size() / 2];
     }
     const double highest = speech - rules.belowSpeech;
     const double lowest = speech - rules.quietBelowSpeech;

@@ -102,10 +102,13 @@ struct Pauses {
     int sampleRate = 0;
     FrameSpan track;
     std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
-    // What the judgement rested on, dBFS: the track's room tone (its median over the track) and its
-    // speech level; how many runs as quiet as a pause lay over a beat instead, and the strongest beat
-    // heard under any (the correlation of the rises a lag apart, up to 1).
+    // What the judgement rested on, dBFS: the track's room tone (PauseRules::floorPercentile of all its
+    // windows), the room tone near each moment as it typically is (its median over the track; the
+    // track's room tone where none was worked out, in a steady or silent track) and the speech level;
+    // how many runs as quiet as a pause lay over a beat instead, and the strongest beat heard under any
+    // (the correlation of the rises a lag apart, up to 1).
     double roomTone = 0;
+    double typicalRoomTone = 0;
     double speech = 0;
     std::size_t overBeat = 0;
     double beat = 0;
