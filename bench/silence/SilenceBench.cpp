@@ -83,7 +83,14 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"longestBeat", &rules.longestBeat},
                                             {"beatCorrelation", &rules.beatCorrelation},
                                             {"beatSwing", &rules.beatSwing},
-                                            {"beatsHeard", &rules.beatsHeard}};
+                                            {"beatsHeard", &rules.beatsHeard},
+                                            {"voiced", &rules.voiced},
+                                            {"stillVoiced", &rules.stillVoiced},
+                                            {"voicedRun", &rules.voicedRun},
+                                            {"pitchGlide", &rules.pitchGlide},
+                                            {"steadyPitch", &rules.steadyPitch},
+                                            {"steadyTone", &rules.steadyTone},
+                                            {"steadySpan", &rules.steadySpan}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -153,9 +160,10 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;
-    std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, beat %.2f, %zu pauses found, %zu over a beat",
+    std::printf("%s: room tone %.1f dBFS, speech %.1f dBFS, beat %.2f, %zu pauses found, %zu over a beat, "
+                "quiet voice %.1f s",
                 qPrintable(path.section('/', -1)), found.typicalRoomTone, found.speech, found.beat,
-                found.spans.size(), found.overBeat);
+                found.spans.size(), found.overBeat, found.quietVoice);
     if (truthPath.isEmpty()) {
         std::printf("\n");
         return 0;

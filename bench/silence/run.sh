@@ -79,12 +79,24 @@ talks=(
   "aac-64k:--tone pink --tone-under 22 --wander 3"
   "room:--tone brown --tone-under 20 --wander 4 --hum -42 --breaths 22"
 )
+# Conversations whose quieter voices are speech (make-conversation.sh: VOICE:DB[:PATH] turns, the
+# first the main voice): a lecturer with a listener's question from across the room, an interview
+# with a guest farther from the microphone, a meeting of three, a remote participant through a laptop.
+conversations=(
+  "question-15:--repeat 4 --turns en-us+m3:0,en-us+m3:0,en-gb+f3:-15:far,en-us+m3:0"
+  "question-20:--repeat 4 --turns en-us+m3:0,en-us+m3:0,en-gb+f3:-20:far,en-us+m3:0"
+  "question-25:--repeat 4 --turns en-us+m3:0,en-us+m3:0,en-gb+f3:-25:far,en-us+m3:0"
+  "question-30:--repeat 4 --turns en-us+m3:0,en-us+m3:0,en-us+m1:-30:far,en-us+m3:0"
+  "interview-15:--repeat 8 --turns en-gb+f3:0,en-us+m3:-15"
+  "meeting-3:--repeat 5 --turns en-us+m3:0,en-gb+f2:-10:far,en-us+m1:-20:far"
+  "remote:--repeat 8 --turns en-us+f3:0,en-gb+m3:-12:speaker"
+)
 # AAC's bit rate where it is not a camera's 160 kbit/s.
 declare -A bit_rate=([aac-64k]=64k)
 # Real recordings (../shared/real-speech, beside the repository, where present) and their true pauses,
 # read off their levels (see bench/README.md).
 real_dir=$(cd "$root/.." && pwd)/shared/real-speech
-reals=(harvard-1-10 osr34_8k)
+reals=(harvard-1-10 osr34_8k meeting-first15)
 
 encode() { # WAV OUT [BITRATE]: AAC in MP4, as a camera or a screen recorder writes it
   ff -i "$1" -c:a aac -b:a "${3:-160k}" -ar 48000 -f mp4 "$2.part" && mv "$2.part" "$2"
@@ -99,6 +111,14 @@ make_fixtures() {
     # shellcheck disable=SC2086
     bash "$root/scripts/make-talk.sh" $options "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.txt"
     encode "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.mp4" "${bit_rate[$name]:-160k}"
+  done
+  for entry in "${conversations[@]}"; do
+    name=${entry%%:*} options=${entry#*:}
+    [[ -s $cache_dir/talk-$name-v1.mp4 ]] && continue
+    echo "Making talk-$name (once) ..."
+    # shellcheck disable=SC2086
+    bash "$root/scripts/make-conversation.sh" $options "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.txt"
+    encode "$cache_dir/talk.wav" "$cache_dir/talk-$name-v1.mp4"
   done
   for name in "${reals[@]}"; do
     [[ -s $real_dir/$name.wav && ! -s $cache_dir/real-$name-v1.mp4 ]] || continue

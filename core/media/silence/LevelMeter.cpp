@@ -43,7 +43,7 @@ Section highPass(double cutoff, double rate, double q) {
 // `measured`. Returns the steps that ended.
 template <typename Sample, typename Scale, typename Channel>
 int run(const AVFrame* frame, int offset, int count, Scale scale, std::vector<Channel>& channels,
-        int averaged, int& phase, bool measured) {
+        VoicingMeter& voicing, int averaged, int& phase, bool measured) {
     const std::size_t n = std::size_t(frame->ch_layout.nb_channels);
     const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format)) != 0;
     const std::size_t stride = planar ? 1 : n;
@@ -61,16 +61,19 @@ int run(const AVFrame* frame, int offset, int count, Scale scale, std::vector<Ch
         phase = 0;
         ++steps;
         // The channels' sections side by side: their recurrences overlap in the processor.
+        double all = 0;
         for (std::size_t c = 0; c < n; ++c) {
             Channel& channel = channels[c];
             const double x = channel.pending * mean;
             const double y = channel.sections[1].run(channel.sections[0].run(x));
             channel.pending = 0;
+            all += y;
             if (measured) {
                 channel.sum += y * y;
                 channel.low += (x - y) * (x - y);
             }
         }
+        voicing.add(all, measured);
     }
     return steps;
 }
@@ -82,7 +85,8 @@ LevelMeter::LevelMeter(int sampleRate, int channels, int windowFrames, std::int6
     : m_averaged(std::max(1, int(std::lround(double(sampleRate) / band.averagedRate))))
     , m_window(windowFrames)
     , m_from(from)
-    , m_to(to) {
+    , m_to(to)
+    , m_voicing(double(sampleRate) / m_averaged) {
     const double rate = double(sampleRate) / m_averaged;
     m_fresh.sections[0] = highPass<Section>(band.low, rate, 0.5412);
     m_fresh.sections[1] = highPass<Section>(band.low, rate, 1.3066);
@@ -142,31 +146,33 @@ void LevelMeter::feed(const AVFrame* frame, int offset, int count, bool measured
     switch (av_get_packed_sample_fmt(AVSampleFormat(frame->format))) {
     case AV_SAMPLE_FMT_FLT:
         steps = run<float>(
-            frame, offset, count, [](float v) { return v; }, m_channels, m_averaged, m_phase, measured);
+            frame, offset, count, [](float v) { return v; }, m_channels, m_voicing, m_averaged, m_phase,
+            measured);
         break;
     case AV_SAMPLE_FMT_DBL:
         steps = run<double>(
-            frame, offset, count, [](double v) { return v; }, m_channels, m_averaged, m_phase, measured);
+            frame, offset, count, [](double v) { return v; }, m_channels, m_voicing, m_averaged, m_phase,
+            measured);
         break;
     case AV_SAMPLE_FMT_S16:
         steps = run<std::int16_t>(
             frame, offset, count, [](std::int16_t v) { return float(v) * (1.0f / 32768); }, m_channels,
-            m_averaged, m_phase, measured);
+            m_voicing, m_averaged, m_phase, measured);
         break;
     case AV_SAMPLE_FMT_S32:
         steps = run<std::int32_t>(
             frame, offset, count, [](std::int32_t v) { return double(v) * (1.0 / 2147483648.0); }, m_channels,
-            m_averaged, m_phase, measured);
+            m_voicing, m_averaged, m_phase, measured);
         break;
     case AV_SAMPLE_FMT_S64:
         steps = run<std::int64_t>(
             frame, offset, count, [](std::int64_t v) { return double(v) / 9223372036854775808.0; },
-            m_channels, m_averaged, m_phase, measured);
+            m_channels, m_voicing, m_averaged, m_phase, measured);
         break;
     case AV_SAMPLE_FMT_U8:
         steps = run<std::uint8_t>(
             frame, offset, count, [](std::uint8_t v) { return (float(v) - 128) * (1.0f / 128); }, m_channels,
-            m_averaged, m_phase, measured);
+            m_voicing, m_averaged, m_phase, measured);
         break;
     default:
         throw MediaError(AVERROR_PATCHWELCOME);
@@ -194,6 +200,9 @@ void LevelMeter::closeWindow() {
     };
     close(m_levels.band, loudest);
     close(m_levels.low, loudestLow);
+    const VoicingMeter::Figure voicing = m_voicing.closeWindow();
+    m_levels.voicing.push_back(voicing.strength);
+    m_levels.pitch.push_back(voicing.pitch);
     m_filled = 0;
     m_steps = 0;
 }

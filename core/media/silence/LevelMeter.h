@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/silence/VoicingMeter.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -45,10 +47,13 @@ public:
     // Throws MisplacedPart, or MediaError for a sample format no decoder should give.
     void add(const AVFrame* frame, std::int64_t position);
 
-    // The levels in the band and under it (SoundLevels), the last window perhaps short.
+    // The levels in the band and under it, and the band's voicing and pitch (SoundLevels), the last
+    // window perhaps short.
     struct Levels {
         std::vector<float> band;
         std::vector<float> low;
+        std::vector<float> voicing;
+        std::vector<float> pitch;
     };
     Levels finish();
 
@@ -86,6 +91,7 @@ private:
     std::int64_t m_next = noFrame;
     int m_filled = 0; // frames of the window so far
     int m_steps = 0;  // averaged steps that ended in it
+    VoicingMeter m_voicing;
     Levels m_levels;
 };
 

@@ -227,6 +227,8 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
     for (Part& part : parts) {
         levels.levels.insert(levels.levels.end(), part.levels.band.begin(), part.levels.band.end());
         levels.lowLevels.insert(levels.lowLevels.end(), part.levels.low.begin(), part.levels.low.end());
+        levels.voicing.insert(levels.voicing.end(), part.levels.voicing.begin(), part.levels.voicing.end());
+        levels.pitch.insert(levels.pitch.end(), part.levels.pitch.begin(), part.levels.pitch.end());
     }
     return levels;
 }

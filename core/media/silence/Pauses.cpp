@@ -2,10 +2,12 @@
 
 #include "media/framework/Decibels.h"
 #include "media/silence/Beat.h"
+#include "media/silence/VoicingMeter.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace silence {
@@ -130,6 +132,53 @@ std::vector<float> roomToneNear(const std::vector<float>& levels, double fractio
     return tone;
 }
 
+// The windows that hold a voice (PauseRules' `voiced` and after), each a run's voiced windows and
+// those its first figure was measured over, `frameWindows` in all.
+std::vector<bool> voiceIn(const SoundLevels& levels, const PauseRules& rules, std::size_t frameWindows,
+                          const std::function<std::size_t(double)>& windows) {
+    const std::size_t n = levels.voicing.size();
+    std::vector<bool> voice(levels.levels.size(), false);
+    if (n != levels.levels.size() || levels.pitch.size() != n)
+        return voice;
+    std::vector<bool> periodic(n);
+    std::vector<float> logPitch(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        periodic[i] = levels.voicing[i] >= rules.stillVoiced && levels.pitch[i] > 0;
+        if (periodic[i])
+            logPitch[i] = std::log(levels.pitch[i]);
+    }
+    // A steady tone's windows: their pitch shared by enough others near them.
+    const double sameBelow = std::log1p(rules.steadyPitch);
+    const std::size_t half = windows(rules.steadySpan) / 2;
+    const std::size_t held = std::max<std::size_t>(windows(rules.steadyTone), 1);
+    std::vector<bool> steady(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!periodic[i])
+            continue;
+        std::size_t same = 0;
+        for (std::size_t j = i > half ? i - half : 0; j < std::min(n, i + half + 1) && same < held; ++j)
+            same += periodic[j] && std::abs(double(logPitch[j] - logPitch[i])) <= sameBelow;
+        steady[i] = same >= held;
+    }
+    // Runs of voiced windows whose pitch glides.
+    const double glide = std::log1p(rules.pitchGlide);
+    const std::size_t shortest = std::max<std::size_t>(windows(rules.voicedRun), 1);
+    std::size_t first = 0;
+    bool inRun = false; // [first, i) is a run of voiced windows
+    for (std::size_t i = 0; i <= n; ++i) {
+        const bool voiced = i < n && periodic[i] && !steady[i];
+        if (voiced && inRun && std::abs(double(logPitch[i] - logPitch[i - 1])) <= glide)
+            continue;
+        if (inRun && i - first >= shortest) {
+            const std::size_t from = first + 1 >= frameWindows ? first + 1 - frameWindows : 0;
+            std::fill(voice.begin() + std::ptrdiff_t(from), voice.begin() + std::ptrdiff_t(i), true);
+        }
+        inRun = voiced && levels.voicing[i] >= rules.voiced;
+        first = i;
+    }
+    return voice;
+}
+
 } // namespace
 
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
@@ -232,13 +281,29 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const BeatRules beat{windows(rules.beatSmoothing), windows(rules.shortestBeat),
                          windows(rules.longestBeat), windows(rules.beatNeighbours), rules};
     const std::vector<bool> music = overABeat(levels.lowLevels, joined, beat, pauses.beat);
+    // What a voice speaks in is not a pause, however quiet; what is left of one may still be.
+    const std::vector<bool> voice = voiceIn(levels, rules, voicingFrame, windows);
+    const auto keep = [&](std::size_t first, std::size_t end) {
+        if (levels.windowStart(end) - levels.windowStart(first) >= shortest)
+            pauses.spans.push_back(FrameSpan{levels.windowStart(first), levels.windowStart(end)});
+    };
+    std::size_t voiced = 0;
     for (std::size_t k = 0; k < joined.size(); ++k) {
-        if (music[k])
+        if (music[k]) {
             ++pauses.overBeat;
-        else
-            pauses.spans.push_back(
-                FrameSpan{levels.windowStart(joined[k].first), levels.windowStart(joined[k].second)});
+            continue;
+        }
+        std::size_t first = joined[k].first;
+        for (std::size_t i = first; i < joined[k].second; ++i) {
+            if (!voice[i])
+                continue;
+            ++voiced;
+            keep(first, i);
+            first = i + 1;
+        }
+        keep(first, joined[k].second);
     }
+    pauses.quietVoice = double(voiced) * levels.windowFrames / levels.sampleRate;
     return pauses;
 }
 

@@ -32,6 +32,11 @@ struct SoundLevels {
     // 250 Hz and less and less of what lies above (6 dB an octave), where a music bed's kick and bass
     // lie. Empty when not measured: no pause is then judged to lie over a beat.
     std::vector<float> lowLevels;
+    // The same windows' voicing: how strongly the band's sound, over the last 40 ms, repeats at a
+    // pitch between 50 and 400 Hz (the normalised correlation at the period, 0 to 1), and that pitch
+    // in Hz (0 where none). Empty when not measured: no pause is then judged to hold a voice.
+    std::vector<float> voicing;
+    std::vector<float> pitch;
 
     // Where window `index` begins, within the track.
     std::int64_t windowStart(std::size_t index) const;
@@ -94,6 +99,20 @@ struct PauseRules {
     double beatCorrelation = 0.6;
     double beatSwing = 0.15;
     double beatsHeard = 2;
+    // A voice is speech however far under the main one: where the band repeats at a voice's pitch
+    // (SoundLevels::voicing) by at least `voiced`, and on by at least `stillVoiced` (a voice's end
+    // over a hum, a vowel's pitch that falls fast), for at least `voicedRun` seconds running while the
+    // pitch glides by at most `pitchGlide` (a share of it) from one window to the next, no pause lies.
+    // A steady tone is not a voice: a pitch that windows lasting `steadyTone` seconds within
+    // `steadySpan` seconds around it share, to within `steadyPitch`, is mains hum, a fan's whine or a
+    // projector's, which a voice's pitch, moving as it speaks, never holds that long.
+    double voiced = 0.6;
+    double stillVoiced = 0.4;
+    double voicedRun = 0.05;
+    double pitchGlide = 0.1;
+    double steadyPitch = 0.01;
+    double steadyTone = 0.5;
+    double steadySpan = 1.5;
 };
 
 // The pieces below are pure: they hold no state and may run on any thread.
@@ -106,12 +125,14 @@ struct Pauses {
     // windows), the room tone near each moment as it typically is (its median over the track; the
     // track's room tone where none was worked out, in a steady or silent track) and the speech level;
     // how many runs as quiet as a pause lay over a beat instead, and the strongest beat heard under any
-    // (the correlation of the rises a lag apart, up to 1).
+    // (the correlation of the rises a lag apart, up to 1); how long a voice spoke, in seconds, in runs
+    // as quiet as a pause, which it kept from being pauses.
     double roomTone = 0;
     double typicalRoomTone = 0;
     double speech = 0;
     std::size_t overBeat = 0;
     double beat = 0;
+    double quietVoice = 0;
     // The track's level in the speech band, coarse enough to draw over a timeline whatever its length
     // (a pause strip; 36 000 values for an hour): envelope[k], in dBFS, is the mean power of the frames
     // [track.first + k × envelopeFrames, + envelopeFrames), the last perhaps short, to within a level
