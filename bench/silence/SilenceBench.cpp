@@ -5,8 +5,8 @@
 //   kivara-bench-silence pauses FILE [PAUSES.txt] [--rule NAME=VALUE]...
 //       finds FILE's pauses and compares them with the true ones (make-talk.sh's list)
 //   kivara-bench-silence levels FILE
-//       prints the levels in the speech band, one window a line, for a look at a recording's
-//       distribution
+//       prints the level in the speech band, the voicing and the pitch, one window a line, for a look
+//       at a recording's distribution
 #include "media/framework/Asset.h"
 #include "media/silence/LevelPass.h"
 #include "media/silence/Pauses.h"
@@ -87,6 +87,7 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"voiced", &rules.voiced},
                                             {"stillVoiced", &rules.stillVoiced},
                                             {"voicedRun", &rules.voicedRun},
+                                            {"voiceOverFloor", &rules.voiceOverFloor},
                                             {"pitchGlide", &rules.pitchGlide},
                                             {"steadyPitch", &rules.steadyPitch},
                                             {"steadyTone", &rules.steadyTone},
@@ -148,8 +149,11 @@ int printLevels(const QString& path) {
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     std::printf("# rate %d window %d frames %lld-%lld\n", levels.sampleRate, levels.windowFrames,
                 static_cast<long long>(levels.track.first), static_cast<long long>(levels.track.end));
-    for (const float level : levels.levels)
-        std::printf("%.2f\n", double(level));
+    for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+        std::printf("%.2f %.2f %.1f\n", double(levels.levels[i]),
+                    i < levels.voicing.size() ? double(levels.voicing[i]) : 0.0,
+                    i < levels.pitch.size() ? double(levels.pitch[i]) : 0.0);
+    }
     return 0;
 }
 

@@ -159,7 +159,7 @@ if [[ $only != time ]]; then
   make_fixtures
   echo "== Pauses found against the true ones"
   {
-    for entry in "${talks[@]}"; do
+    for entry in "${talks[@]}" "${conversations[@]}"; do
       name=${entry%%:*}
       "$bench" pauses "$cache_dir/talk-$name-v1.mp4" "$cache_dir/talk-$name-v1.txt" "${rules[@]}"
     done

@@ -14,7 +14,8 @@ namespace silence {
 constexpr double levelWindow = 0.01;
 
 // Decodes `track`, an audio track of the movie at `path` as Asset::probe found it, once, and measures
-// its levels (SoundLevels). Only the levels are kept: about 1.4 MB for an hour.
+// its levels and voicing (SoundLevels). Only those are kept, four figures a window: about 5.8 MB for an
+// hour.
 //
 // Blocks: run it on a worker thread, never the GUI thread. Passes over the same or other files may run
 // at once; each opens the file for itself. A track of a minute or more is cut into as many parts as the

@@ -134,7 +134,8 @@ std::vector<float> roomToneNear(const std::vector<float>& levels, double fractio
 
 // The windows that hold a voice (PauseRules' `voiced` and after), each a run's voiced windows and
 // those its first figure was measured over, `frameWindows` in all.
-std::vector<bool> voiceIn(const SoundLevels& levels, const PauseRules& rules, std::size_t frameWindows,
+std::vector<bool> voiceIn(const SoundLevels& levels, const std::vector<float>& judged,
+                          const std::vector<float>& tone, const PauseRules& rules, std::size_t frameWindows,
                           const std::function<std::size_t(double)>& windows) {
     const std::size_t n = levels.voicing.size();
     std::vector<bool> voice(levels.levels.size(), false);
@@ -143,7 +144,8 @@ std::vector<bool> voiceIn(const SoundLevels& levels, const PauseRules& rules, st
     std::vector<bool> periodic(n);
     std::vector<float> logPitch(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
-        periodic[i] = levels.voicing[i] >= rules.stillVoiced && levels.pitch[i] > 0;
+        periodic[i] = levels.voicing[i] >= rules.stillVoiced && levels.pitch[i] > 0 &&
+                      judged[i] >= tone[i] + rules.voiceOverFloor;
         if (periodic[i])
             logPitch[i] = std::log(levels.pitch[i]);
     }
@@ -282,7 +284,7 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
                          windows(rules.longestBeat), windows(rules.beatNeighbours), rules};
     const std::vector<bool> music = overABeat(levels.lowLevels, joined, beat, pauses.beat);
     // What a voice speaks in is not a pause, however quiet; what is left of one may still be.
-    const std::vector<bool> voice = voiceIn(levels, rules, voicingFrame, windows);
+    const std::vector<bool> voice = voiceIn(levels, judged, tone, rules, voicingFrame, windows);
     const auto keep = [&](std::size_t first, std::size_t end) {
         if (levels.windowStart(end) - levels.windowStart(first) >= shortest)
             pauses.spans.push_back(FrameSpan{levels.windowStart(first), levels.windowStart(end)});

@@ -102,15 +102,17 @@ struct PauseRules {
     // A voice is speech however far under the main one: where the band repeats at a voice's pitch
     // (SoundLevels::voicing) by at least `voiced`, and on by at least `stillVoiced` (a voice's end
     // over a hum, a vowel's pitch that falls fast), for at least `voicedRun` seconds running while the
-    // pitch glides by at most `pitchGlide` (a share of it) from one window to the next, no pause lies.
+    // pitch glides by at most `pitchGlide` (a share of it) from one window to the next, and at least
+    // `voiceOverFloor` dB over the room tone near it (not a reverberation's last whisper), no pause lies.
     // A steady tone is not a voice: a pitch that windows lasting `steadyTone` seconds within
     // `steadySpan` seconds around it share, to within `steadyPitch`, is mains hum, a fan's whine or a
     // projector's, which a voice's pitch, moving as it speaks, never holds that long.
-    double voiced = 0.6;
+    double voiced = 0.75;
     double stillVoiced = 0.4;
     double voicedRun = 0.05;
+    double voiceOverFloor = 10;
     double pitchGlide = 0.1;
-    double steadyPitch = 0.01;
+    double steadyPitch = 0.03;
     double steadyTone = 0.5;
     double steadySpan = 1.5;
 };
