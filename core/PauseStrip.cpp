@@ -17,8 +17,8 @@ class ForwardMap {
 public:
     explicit ForwardMap(const TimeMap& map) {
         for (std::size_t i = 0; i < map.spans().size(); ++i)
-            m_spans.push_back({map.spanStart(i).seconds(), map.savedSpanStart(i).seconds(),
-                               ratio(map.spans()[i].scale)});
+            m_spans.push_back(
+                {map.spanStart(i).seconds(), map.savedSpanStart(i).seconds(), ratio(map.spans()[i].scale)});
     }
 
     double saved(double source) {

@@ -82,12 +82,12 @@ void SoundStrip::invalidate() {
 void SoundStrip::paintEvent(QPaintEvent*) {
     // A move to a screen of another scale repaints without resizing.
     if (m_cache.isNull() || m_cache.devicePixelRatio() != devicePixelRatioF())
-        m_cache = render();
+        m_cache = drawn();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
 }
 
-QPixmap SoundStrip::render() const {
+QPixmap SoundStrip::drawn() const {
     const qreal ratio = devicePixelRatioF();
     QPixmap pixmap(size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
@@ -148,5 +148,6 @@ void SoundStrip::refreshAccessibleText() {
     else
         name = tr("%n pauses sped up, %1 saved", nullptr, count).arg(saved);
     setAccessibleName(name);
-    setAccessibleDescription(tr("The sound's level over the whole video, with the pauses that play faster shaded"));
+    setAccessibleDescription(
+        tr("The sound's level over the whole video, with the pauses that play faster shaded"));
 }

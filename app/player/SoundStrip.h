@@ -48,7 +48,7 @@ protected:
 private:
     void invalidate();
     void refreshAccessibleText();
-    QPixmap render() const;
+    QPixmap drawn() const;
 
     std::shared_ptr<const StripSound> m_sound;
     TimeMap m_map;

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     const double duration = map.saved(ExactTime::of(WideInt(windows), 100)).seconds();
 
     std::shared_ptr<const StripSound> sound;
-    const double copyMs = medianMs(5, [&] { sound = std::make_shared<const StripSound>(stripSound(levels, -20)); });
+    const double copyMs =
+        medianMs(5, [&] { sound = std::make_shared<const StripSound>(stripSound(levels, -20)); });
     std::printf("%.0f h of levels: %zu windows, %zu spans in the map\n", hours, windows, map.spans().size());
     std::printf("stripSound (the copy kept for the strip): %.1f ms\n", copyMs);
     std::printf("spedUpStretches: %.2f ms\n", medianMs(9, [&] { (void)spedUpStretches(map, duration); }));
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
             strip.render(&target);
         });
         const double cached = medianMs(99, [&] { strip.render(&target); });
-        std::printf("strip %d px wide: drawn again %.1f ms, painted from the cache %.3f ms\n", width, drawn, cached);
+        std::printf("strip %d px wide: drawn again %.1f ms, painted from the cache %.3f ms\n", width, drawn,
+                    cached);
     }
     return 0;
 }

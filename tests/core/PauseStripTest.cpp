@@ -67,7 +67,7 @@ TEST(PauseStrip, LevelBinsFollowTheMapAndTheSpeechLevel) {
 }
 
 // The stretches sped up are the map's spans faster than its speech, on the saved timeline, cut at the
-// timeline's end; what they save is what planSilences says the edit saves.
+// timeline's end; what they save is how much shorter planSilences' map makes the edit than the uniform one.
 TEST(PauseStrip, SpedUpStretchesAreTheMapsFasterSpans) {
     const TimeMap pause({rate, {{0, scaleOf(1.5)}, {rate, scaleOf(4)}, {3 * rate, scaleOf(1.5)}}});
     const SpedUpStretches one = spedUpStretches(pause, 10);
@@ -87,9 +87,11 @@ TEST(PauseStrip, SpedUpStretchesAreTheMapsFasterSpans) {
     pauses.sampleRate = rate;
     pauses.track = {0, 20 * rate};
     pauses.spans = {{2 * rate, 5 * rate}, {9 * rate, 10 * rate}, {14 * rate, 20 * rate}};
-    const SilencePlan plan = planSilences(Speed(1.5), {Speed(4), std::make_shared<silence::Pauses>(pauses)}, 30);
+    const SilencePlan plan =
+        planSilences(Speed(1.5), {Speed(4), std::make_shared<silence::Pauses>(pauses)}, 30);
     const double duration = plan.map.saved(ExactTime::of(20, 1)).seconds();
     const SpedUpStretches planned = spedUpStretches(plan.map, duration);
     EXPECT_EQ(planned.ranges.size(), 3u);
-    EXPECT_NEAR(planned.saved, plan.result.saved.seconds(), 1e-3);
+    const double uniform = TimeMap(scaleOf(1.5)).saved(ExactTime::of(20, 1)).seconds();
+    EXPECT_NEAR(planned.saved, uniform - duration, 1e-3);
 }

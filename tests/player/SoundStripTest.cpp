@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,8 @@ bool near(const QColor& a, const QColor& b, int slack = 12) {
 
 QColor over(const QColor& top, double alpha, const QColor& under) {
     const auto mix = [alpha](int a, int b) { return int(std::lround(a * alpha + b * (1 - alpha))); };
-    return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
+    return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()),
+                  mix(top.blue(), under.blue()));
 }
 
 class SoundStripTest : public ::testing::Test {
@@ -98,19 +100,22 @@ TEST_F(SoundStripTest, ShadesTheSpedUpStretchesUnderTheSlidersGroove) {
     const QImage shot = grab();
     const int top = stripRow(0);
     const QColor shaded = over(StrelStyle::accent, 0.35, StrelStyle::background);
-    std::vector<bool> inside(std::size_t(shot.width()), false);
+    // Pixels wholly inside a stretch are shaded, pixels wholly outside are not; the one a border cuts
+    // may be either.
+    std::vector<bool> edge(std::size_t(shot.width()), false);
     for (const TimelineRange& range : expected) {
-        const int from = int(std::ceil(grooveX(range.begin))) + 1;
-        const int to = int(std::floor(grooveX(range.end))) - 1;
-        for (int x = from - 2; x <= to + 2; ++x)
-            inside[std::size_t(x)] = true;
-        for (int x = from; x <= to; ++x)
+        const double from = grooveX(range.begin);
+        const double to = grooveX(range.end);
+        edge[std::size_t(from)] = edge[std::size_t(to)] = true;
+        for (int x = int(std::ceil(from)); x + 1 <= to; ++x) {
+            edge[std::size_t(x)] = true;
             ASSERT_TRUE(near(shot.pixelColor(x, top), shaded)) << "x " << x << " of " << from << "–" << to;
+        }
     }
-    const int left = int(std::floor(grooveX(0)));
-    for (int x = left; x < int(grooveX(60)); ++x) {
-        if (!inside[std::size_t(x)])
+    for (int x = int(grooveX(0)); x < int(grooveX(60)); ++x) {
+        if (!edge[std::size_t(x)]) {
             ASSERT_TRUE(near(shot.pixelColor(x, top), StrelStyle::background)) << "x " << x;
+        }
     }
 
     // The band: full height over the first five seconds, a hairline over the silent middle.
@@ -119,7 +124,8 @@ TEST_F(SoundStripTest, ShadesTheSpedUpStretchesUnderTheSlidersGroove) {
     const QColor band = over(StrelStyle::secondary, 0.85, StrelStyle::background);
     const int loud = int(grooveX(2.5));
     const int silent = int(grooveX(12));
-    EXPECT_TRUE(near(shot.pixelColor(loud, nearTop), band)) << shot.pixelColor(loud, nearTop).name().toStdString();
+    EXPECT_TRUE(near(shot.pixelColor(loud, nearTop), band))
+        << shot.pixelColor(loud, nearTop).name().toStdString();
     EXPECT_TRUE(near(shot.pixelColor(silent, nearTop), shaded));
     EXPECT_FALSE(near(shot.pixelColor(silent, middle), shaded, 10));
 }
@@ -128,9 +134,11 @@ TEST_F(SoundStripTest, ShadesTheSpedUpStretchesUnderTheSlidersGroove) {
 TEST_F(SoundStripTest, IsEmptyWithoutSoundOrPauses) {
     strip()->setTimeline(TimeMap(scaleOf(1.5)), 60);
     const QImage shot = grab();
-    for (double seconds = 0; seconds < 60; seconds += 0.5)
-        for (const double y : {0.0, strip()->height() / 2.0})
+    for (double seconds = 0; seconds < 60; seconds += 0.5) {
+        for (const double y : {0.0, strip()->height() / 2.0}) {
             ASSERT_TRUE(near(shot.pixelColor(int(grooveX(seconds)), stripRow(y)), StrelStyle::background, 2));
+        }
+    }
 }
 
 // What assistive technology reads: how many pauses play faster and what they save, or the plain sound.
