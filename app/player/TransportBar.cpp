@@ -268,6 +268,9 @@ void TransportBar::refreshItem() {
     m_total->setFixedWidth(width);
     m_total->setText(formatPlaybackTime(seconds));
     m_strip->setTimeline(hasItem ? m_player->currentItem()->composition->timeMap() : TimeMap(), seconds);
+    // The slider takes the focus, the strip never does: what it shows is read out with the position.
+    m_slider->setAccessibleDescription(m_strip->spedUp().ranges.empty() ? QString()
+                                                                        : m_strip->accessibleName());
     refreshPosition();
     refreshRate();
 }

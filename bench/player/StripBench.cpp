@@ -4,7 +4,8 @@
 // under a map that plays each pause at 4×, as planSilences makes it. Measures the bins across the
 // timeline at a few widths (the work of a resize or new data), the sped-up stretches (the work of a
 // new edit), and the strip itself offscreen: drawing its pixmap again, and a paint from the cache (the
-// work of every frame the slider's knob moves).
+// work of every frame the slider's knob moves). Times are the median of a few rounds, in CPU time of
+// the one thread that does all of it (the GUI thread's).
 #include "PauseStrip.h"
 #include "Percentile.h"
 #include "SoundStrip.h"
@@ -15,21 +16,22 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int rate = 48000;
 constexpr int window = 480;
 constexpr double hours = 3;
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// The thread's own CPU time, in milliseconds: what the work costs, whatever else the machine runs.
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 TimeScale scaleOf(double speed) {
@@ -41,9 +43,9 @@ template <typename Work>
 double medianMs(int rounds, Work work) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
+        const double start = cpuMs();
         work();
-        times.push_back(msSince(start));
+        times.push_back(cpuMs() - start);
     }
     return percentile(times, 0.5);
 }
