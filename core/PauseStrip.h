@@ -33,7 +33,7 @@ constexpr float stripDepth = 40;
 // The sound across a timeline of `duration` seconds cut into `bins` equal bins, one pass over the
 // windows: per bin, the mean power of the windows that land in it through `map` (each weighted by how
 // much of it does), in dB relative to the speech level, clamped to [-stripDepth, 0]. A bin no sound
-// lands in is -stripDepth. About 5 ms for an hour's windows.
+// lands in is -stripDepth. About 4 ms of CPU for an hour's windows (bench-strip).
 std::vector<float> stripLevels(const StripSound& sound, const TimeMap& map, double duration, int bins);
 
 // A stretch of a timeline, in seconds.
