@@ -40,6 +40,20 @@ private:
 
 } // namespace
 
+StripSound stripSound(const silence::Pauses& pauses) {
+    StripSound sound;
+    sound.speech = pauses.speech;
+    if (pauses.sampleRate <= 0 || pauses.envelopeFrames <= 0)
+        return sound;
+    const double rate = pauses.sampleRate;
+    sound.window = double(pauses.envelopeFrames) / rate;
+    sound.start = pauses.track.first / rate;
+    sound.first = sound.start;
+    sound.end = pauses.track.end / rate;
+    sound.levels = pauses.envelope;
+    return sound;
+}
+
 StripSound stripSound(const silence::SoundLevels& levels, double speech) {
     StripSound sound;
     sound.speech = speech;

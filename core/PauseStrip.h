@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace silence {
+struct Pauses;
 struct SoundLevels;
-}
+} // namespace silence
 
 // What the strip under the preview's position slider draws: the sound over the whole video and the
 // stretches an edit plays faster, both on the edit's timeline (the one the slider and the times use,
@@ -24,7 +25,11 @@ struct StripSound {
     double speech = 0;
 };
 
-// The sound of `levels`, topped at `speech` (silence::Pauses::speech of the same levels).
+// The sound of the pauses' envelope (a value every tenth of a second), topped at their speech level:
+// what the window keeps of VideoSource::findPauses, with no second pass over the sound.
+StripSound stripSound(const silence::Pauses& pauses);
+// The sound of `levels` window by window, topped at `speech` (silence::Pauses::speech of the same
+// levels).
 StripSound stripSound(const silence::SoundLevels& levels, double speech);
 
 // How far under the speech level the strip reaches: quieter sound draws as nothing.

@@ -95,3 +95,18 @@ TEST(PauseStrip, SpedUpStretchesAreTheMapsFasterSpans) {
     const double uniform = TimeMap(scaleOf(1.5)).saved(ExactTime::of(20, 1)).seconds();
     EXPECT_NEAR(planned.saved, uniform - duration, 1e-3);
 }
+
+// The pauses' coarse envelope draws the same strip as the windows it was made from, a track that
+// begins late included.
+TEST(PauseStrip, TheEnvelopeOfThePausesDrawsAsTheirLevels) {
+    const auto levels = levelsOf(rate / 2, {{3, -20.f}, {2, -70.f}, {4, -24.f}, {1.5, -75.f}, {3, -21.f}});
+    const silence::Pauses pauses = silence::findPauses(levels);
+    ASSERT_FALSE(pauses.envelope.empty());
+    const TimeMap map({rate, {{0, scaleOf(1.5)}, {4 * rate, scaleOf(4)}, {5 * rate, scaleOf(1.5)}}});
+    const double duration = map.saved(ExactTime::of(14, 1)).seconds();
+    const std::vector<float> fine = stripLevels(stripSound(levels, pauses.speech), map, duration, 40);
+    const std::vector<float> coarse = stripLevels(stripSound(pauses), map, duration, 40);
+    ASSERT_EQ(coarse.size(), fine.size());
+    for (std::size_t i = 0; i < fine.size(); ++i)
+        EXPECT_NEAR(coarse[i], fine[i], 0.5) << "bin " << i;
+}
