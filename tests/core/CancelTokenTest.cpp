@@ -44,9 +44,9 @@ TEST(CancelToken, EachSubscriptionIsToldOnceWhileItLives) {
         if (c.cancelFirst)
             token.cancel();
         int calls = 0;
-        std::optional<CancelToken::Subscription> subscription = token.onCancel([&] { ++calls; });
+        CancelToken::Subscription subscription = token.onCancel([&] { ++calls; });
         if (c.dropFirst)
-            subscription.reset();
+            subscription = {};
         token.cancel();
         token.cancel();
         EXPECT_EQ(calls, c.calls) << c.name;

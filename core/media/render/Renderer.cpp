@@ -71,7 +71,7 @@ public:
             };
 
         // A cancel stops the stages at once, as a failure does: a stage waiting on a queue wakes.
-        std::optional<CancelToken::Subscription> onCancel =
+        CancelToken::Subscription onCancel =
             m_control.cancel.onCancel([this] { fail(std::make_exception_ptr(CancelledError())); });
         std::vector<std::thread> threads;
         threads.emplace_back(guarded([&] { writer.run(encodeAudio, totalSeconds, m_control.progress); }));
@@ -88,7 +88,7 @@ public:
         })();
         for (std::thread& t : threads)
             t.join();
-        onCancel.reset();
+        onCancel = {};
         m_abortStages = nullptr;
         if (std::exception_ptr error = m_failure.get())
             std::rethrow_exception(error);
