@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include "CaptionFormats.h"
 #include "MpvNames.h"
 #include "Speed.h"
 #include "SpeedFollower.h"
@@ -341,14 +342,22 @@ void Player::setCaptionFile(const QString& path) {
 void Player::addCaptions() {
     // Only the movie demuxer may read what is opened (see createHandle): for this one file, the
     // demuxer of its own format reads it instead, named by its extension.
-    const QString extension = QFileInfo(m_captionFile).suffix().toLower();
-    const char* format = extension == QLatin1String("srt")   ? MpvName::srtDemuxer
-                         : extension == QLatin1String("vtt") ? MpvName::webvttDemuxer
-                         : extension == QLatin1String("ass") || extension == QLatin1String("ssa")
-                             ? MpvName::assDemuxer
-                             : nullptr;
-    if (!format)
+    const std::optional<captions::CaptionFormat> caption =
+        captions::formatOfExtension(QFileInfo(m_captionFile).suffix());
+    if (!caption)
         return;
+    const char* format = nullptr;
+    switch (*caption) {
+    case captions::CaptionFormat::SubRip:
+        format = MpvName::srtDemuxer;
+        break;
+    case captions::CaptionFormat::WebVTT:
+        format = MpvName::webvttDemuxer;
+        break;
+    case captions::CaptionFormat::SubStationAlpha:
+        format = MpvName::assDemuxer;
+        break;
+    }
     mpv_handle* h = m_handle.get();
     const QByteArray path = QFile::encodeName(m_captionFile);
     mpv_set_property_string(h, MpvName::demuxerLavfFormat, format);

@@ -54,7 +54,7 @@ std::vector<AssetTrack> audioOf(const QString& path) {
 }
 
 silence::SoundLevels measure(const QString& path, int parts = 0) {
-    const std::atomic<bool> cancel{false};
+    const CancelToken cancel;
     return silence::measureLevels(path, audioOf(path).at(0), cancel, parts);
 }
 
@@ -254,7 +254,7 @@ TEST(LevelPass, PartsDecodedSideBySideJoinExactly) {
 
 TEST(LevelPass, FailsClearlyAndStopsWhenCancelled) {
     const AssetTrack talk = audioOf(fixture("talk.mp4")).at(0);
-    const std::atomic<bool> go{false};
+    const CancelToken go;
     const struct {
         const char* file;
         bool ownTrack; // else the talk's, which the file does not hold
@@ -272,6 +272,7 @@ TEST(LevelPass, FailsClearlyAndStopsWhenCancelled) {
         const AssetTrack track = c.ownTrack ? audioOf(path).at(0) : talk;
         EXPECT_EQ(failureOf([&] { silence::measureLevels(path, track, go); }), c.failure) << c.file;
     }
-    const std::atomic<bool> cancelled{true};
+    CancelToken cancelled;
+    cancelled.cancel();
     EXPECT_THROW(silence::measureLevels(fixture("talk.mp4"), talk, cancelled), CancelledError);
 }
