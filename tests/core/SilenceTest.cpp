@@ -152,6 +152,22 @@ TEST(PauseFinder, PausesOverABeatAreMusic) {
     }
 }
 
+// A tenth of a second a value, the power averaged: a 10 ms click in a silent tenth counts 10 dB under
+// its level.
+TEST(PauseFinder, KeepsACoarseEnvelopeOfTheWholeTrack) {
+    const silence::Pauses pauses =
+        silence::findPauses(levelsOf({{1, -15}, {0.5, -120}, {0.01, -20}, {0.09, -120}, {0.25, -60}}));
+    EXPECT_EQ(pauses.envelopeFrames, frames(0.1));
+    ASSERT_EQ(pauses.envelope.size(), 19u);
+    EXPECT_FLOAT_EQ(pauses.envelope[0], -15);
+    EXPECT_FLOAT_EQ(pauses.envelope[9], -15);
+    EXPECT_FLOAT_EQ(pauses.envelope[10], -120);
+    EXPECT_NEAR(pauses.envelope[15], -30, 0.01);
+    EXPECT_NEAR(pauses.envelope[16], -60, 0.5);
+    EXPECT_NEAR(pauses.envelope[18], -60, 1) << "the last value, of half a step";
+    EXPECT_TRUE(silence::findPauses(silence::SoundLevels{}).envelope.empty());
+}
+
 TEST(PauseFinder, LeavesAMarginAtTheChosenSpeedBesideEveryWord) {
     silence::Pauses pauses;
     pauses.sampleRate = rate;
