@@ -4,12 +4,15 @@
 #include "EditorWindow.h"
 #include "PlayerView.h"
 #include "SilenceFinder.h"
+#include "SoundStrip.h"
 #include "SpeedSlider.h"
 #include "StrelStyle.h"
 #include "VideoSource.h"
 #include "media/framework/Composition.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QSignalBlocker>
 
@@ -45,6 +48,7 @@ void EditorWindow::drawControls() {
     c.presets->setEnabled(canEdit);
     c.pitch->setEnabled(sound);
     c.silences->setEnabled(sound);
+    c.pauseSpeed->setEnabled(sound && m_choices.pausesFaster);
     c.saveButton->setEnabled(previewReady);
     c.openButton->setEnabled(!exporting);
     c.playButton->setEnabled(previewReady);
@@ -61,6 +65,13 @@ void EditorWindow::drawControls() {
         c.presets->setSelectedSegment(presetIndex(x));
     setChecked(c.pitch, m_choices.keepPitch);
     setChecked(c.silences, m_choices.pausesFaster);
+    const auto& pauseSpeeds = EditorWindow::pauseSpeeds();
+    const auto pauseSpeed = std::find(pauseSpeeds.begin(), pauseSpeeds.end(), m_choices.pauseSpeed.value());
+    if (pauseSpeed != pauseSpeeds.end() &&
+        c.pauseSpeed->currentIndex() != int(pauseSpeed - pauseSpeeds.begin())) {
+        const QSignalBlocker quiet(c.pauseSpeed);
+        c.pauseSpeed->setCurrentIndex(int(pauseSpeed - pauseSpeeds.begin()));
+    }
 
     const bool paused = m_player->rate() == 0;
     const QString play = paused ? QStringLiteral("Play Preview") : QStringLiteral("Pause Preview");
@@ -69,6 +80,11 @@ void EditorWindow::drawControls() {
         c.playButton->setIcon(
             StrelStyle::symbol(paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
     }
+
+    // The sound over the whole video, once its pass has measured it; the stretches played faster
+    // follow the player's item.
+    if (c.playerView->soundStrip()->sound() != m_finder->sound())
+        c.playerView->setSoundLevels(m_finder->sound());
 
     const editor::LastSave* last = lastSave();
     c.revealButton->setHidden(!last || !last->savedFile);
@@ -151,9 +167,17 @@ QString EditorWindow::previewStatus(const EditedVideo& edit) const {
     const auto opened = source();
     QString status =
         previewStatusText(edit.speed(), opened->hasAudio(), edit.algorithm() == TimePitchAlgorithm::Spectral);
-    const QString silences = silenceStatusText(edit.silences(), opened->frameRate());
+    const SilenceResult& result = edit.silences();
+    const QString silences = silenceStatusText(result, opened->frameRate());
     if (!silences.isEmpty())
         status += QStringLiteral(" \u00B7 ") + silences;
+    // The frame rate held the pauses under the speed chosen for them.
+    if (result.outcome == SilenceResult::Outcome::Applied &&
+        result.speed.value() < m_choices.pauseSpeed.value())
+        status +=
+            QStringLiteral(" \u00B7 ") +
+            QCoreApplication::translate("EditorWindow", "At %1 fps, pauses play at most %2")
+                .arg(QString::number(std::round(opened->frameRate() * 100) / 100), result.speed.label());
     return status;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "SaveJob.h"
 #include "Speed.h"
-#include "TaskHandle.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,7 +30,7 @@ struct Empty {
 // A file is being read and checked.
 struct Loading {
     QString fileName;
-    TaskHandle task;
+    CancelToken task;
 };
 
 // What stays from the last save of the video that is open: the file it wrote (shown by "Show in
@@ -46,7 +46,7 @@ struct Pending {
     std::shared_ptr<VideoSource> source;
     // The edit the player still shows; null until the first one is in place.
     std::shared_ptr<EditedVideo> edit;
-    TaskHandle preview;
+    CancelToken preview;
     // Playback resumes once the new edit is in place.
     bool resume = false;
     // Why the rebuild, or the pass over the sound it waits for, failed; the next change tries again.
@@ -89,6 +89,7 @@ inline EditorSituation situationOf(const EditorState& state) {
 struct EditorChoices {
     Speed speed{1};
     bool keepPitch = true;
-    // Play the pauses of the sound faster than speech.
+    // Play the pauses of the sound faster than speech, at `pauseSpeed`.
     bool pausesFaster = false;
+    Speed pauseSpeed{4};
 };

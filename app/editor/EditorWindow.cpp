@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -34,8 +35,6 @@
 namespace {
 
 constexpr auto sliderPause = std::chrono::milliseconds(180);
-// The speed pauses play at when the user asks for them to play faster.
-constexpr double pauseSpeed = 4;
 
 // Awaits a zero-tolerance seek of the player; resumes with whether it finished. The player always
 // completes a seek later from the event loop, also when it is destroyed first.
@@ -54,9 +53,9 @@ struct SeekCompletion {
     bool await_resume() const noexcept { return finished; }
 };
 
-QStringList presetLabels() {
+QStringList labels(const std::vector<double>& speeds) {
     QStringList labels;
-    for (double speed : EditorWindow::presetSpeeds())
+    for (double speed : speeds)
         labels.append(Speed(speed).label());
     return labels;
 }
@@ -73,7 +72,7 @@ struct EditorWindow::RebuildRequest {
     std::optional<SilenceSpeedup> silences;
     double position = 0; // on the source's timeline, in seconds
     bool resume = false;
-    TaskHandle handle;
+    CancelToken handle;
 };
 
 const std::vector<double>& EditorWindow::presetSpeeds() {
@@ -81,9 +80,14 @@ const std::vector<double>& EditorWindow::presetSpeeds() {
     return speeds;
 }
 
+const std::vector<double>& EditorWindow::pauseSpeeds() {
+    static const std::vector<double> speeds{2, 3, 4};
+    return speeds;
+}
+
 EditorWindow::EditorWindow(std::function<void()> onShowSupport, PlayerOptions playerOptions, QObject* parent)
     : QObject(parent)
-    , m_controls(buildEditorWindow(presetLabels()))
+    , m_controls(buildEditorWindow(labels(presetSpeeds()), labels(pauseSpeeds())))
     , m_player(std::make_unique<Player>(std::move(playerOptions)))
     , m_finder(new SilenceFinder(this))
     , m_onShowSupport(std::move(onShowSupport)) {
@@ -114,6 +118,7 @@ void EditorWindow::wireControls() {
     connect(c.presets, &StrelPresets::triggered, this, &EditorWindow::presetChanged);
     connect(c.pitch, &QCheckBox::toggled, this, &EditorWindow::pitchChanged);
     connect(c.silences, &QCheckBox::toggled, this, &EditorWindow::silencesChanged);
+    connect(c.pauseSpeed, &QComboBox::activated, this, &EditorWindow::pauseSpeedChanged);
     connect(c.playButton, &QPushButton::clicked, this, &EditorWindow::togglePlayback);
     connect(c.saveButton, &QPushButton::clicked, this, &EditorWindow::save);
     connect(c.revealButton, &QPushButton::clicked, this, &EditorWindow::reveal);
@@ -275,13 +280,13 @@ void EditorWindow::startLoading(const QUrl& url) {
     // A new video starts at normal speed with its pitch kept; whether pauses play faster stays.
     m_choices.speed = Speed(1);
     m_choices.keepPitch = true;
-    TaskHandle handle;
+    CancelToken handle;
     m_state = editor::Loading{url.fileName(), handle};
     drawControls();
     loadTask(QPointer<EditorWindow>(this), url, handle);
 }
 
-QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, TaskHandle handle) {
+QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, CancelToken handle) {
     if (!self)
         co_return;
     std::shared_ptr<VideoSource> source;
@@ -313,7 +318,10 @@ void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source, const QStr
     if (!as<editor::Loading>())
         return;
     m_player->setCaptionFile(captions);
+    // The pass over the sound runs for every video: the strip under the slider shows its levels,
+    // and the pauses are ready when they are asked for. Nothing waits for it.
     m_finder->reset(source);
+    m_finder->start();
     editor::Pending pending;
     pending.source = std::move(source);
     m_state = std::move(pending);
@@ -360,6 +368,13 @@ void EditorWindow::silencesChanged(bool faster) {
     rebuildPreview(false);
 }
 
+void EditorWindow::pauseSpeedChanged(int index) {
+    const auto& speeds = pauseSpeeds();
+    if (index >= 0 && index < int(speeds.size()))
+        m_choices.pauseSpeed = Speed(speeds[std::size_t(index)]);
+    rebuildPreview(false);
+}
+
 void EditorWindow::rebuildPreview(bool debounce) {
     auto* ready = as<editor::Ready>();
     auto* pending = as<editor::Pending>();
@@ -371,8 +386,13 @@ void EditorWindow::rebuildPreview(bool debounce) {
     const TimePitchAlgorithm requested =
         m_choices.keepPitch ? TimePitchAlgorithm::Spectral : TimePitchAlgorithm::Varispeed;
     const bool silences = silencesRequested();
+    // The pauses' speed as the frame rate caps it, which a choice above the cap leaves unchanged.
+    const auto pausesAsShown = [&] {
+        return !silences || ready->edit->silences().speed ==
+                                planSilences(x, silenceRequest(), ready->source->frameRate()).result.speed;
+    };
     if (ready && ready->edit->speed() == x && ready->edit->algorithm() == requested &&
-        (ready->edit->silences().outcome != SilenceResult::Outcome::Off) == silences) {
+        (ready->edit->silences().outcome != SilenceResult::Outcome::Off) == silences && pausesAsShown()) {
         drawControls();
         return;
     }
@@ -389,7 +409,7 @@ void EditorWindow::rebuildPreview(bool debounce) {
     } else {
         pending->preview.cancel();
         next = std::move(*pending);
-        next.preview = TaskHandle();
+        next.preview = CancelToken();
     }
     next.resume = resume;
     auto request = std::make_shared<RebuildRequest>();
@@ -425,7 +445,7 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
                                         std::shared_ptr<const RebuildRequest> request) {
     if (!self)
         co_return;
-    const TaskHandle& handle = request->handle;
+    const CancelToken& handle = request->handle;
     if (request->debounce) {
         auto waiting = QCoro::sleepFor(sliderPause);
         co_await std::move(waiting);
@@ -511,7 +531,7 @@ bool EditorWindow::silencesRequested() const {
 }
 
 SilenceSpeedup EditorWindow::silenceRequest() const {
-    return SilenceSpeedup{Speed(pauseSpeed), m_finder->pauses()};
+    return SilenceSpeedup{m_choices.pauseSpeed, m_finder->pauses()};
 }
 
 void EditorWindow::silencesFound(const QString& failure) {

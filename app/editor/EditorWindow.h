@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "EditorLayout.h"
 #include "EditorState.h"
 #include "Player.h"
 #include "SilenceSpeedup.h"
 #include "Speed.h"
-#include "TaskHandle.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -46,6 +46,9 @@ class EditorWindow : public QObject {
 public:
     // The six preset speeds, in the order the presets row shows them; 1× is index 2.
     static const std::vector<double>& presetSpeeds();
+    // The speeds the pauses may play at, in the order their menu shows them; the last is the first
+    // choice.
+    static const std::vector<double>& pauseSpeeds();
 
     // Builds the window, not shown. `onShowSupport` runs when "Donate & Support" is clicked. Throws
     // std::runtime_error when the preview player cannot start.
@@ -104,6 +107,7 @@ private:
     void presetChanged();
     void pitchChanged(bool keep);
     void silencesChanged(bool faster);
+    void pauseSpeedChanged(int index);
     void togglePlayback();
     void reveal();
     void cancelExport();
@@ -146,7 +150,7 @@ private:
     // Where the preview is, in seconds of the source.
     double sourcePosition() const;
 
-    static QCoro::Task<> loadTask(QPointer<EditorWindow> self, QUrl url, TaskHandle handle);
+    static QCoro::Task<> loadTask(QPointer<EditorWindow> self, QUrl url, CancelToken handle);
     static QCoro::Task<> rebuildTask(QPointer<EditorWindow> self,
                                      std::shared_ptr<const RebuildRequest> request);
 

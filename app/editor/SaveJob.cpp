@@ -19,16 +19,6 @@
 
 namespace {
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // The same file, however it was named: symbolic links resolved where the files exist.
 bool sameFile(const QUrl& a, const QUrl& b) {
     auto resolved = [](const QUrl& url) {
@@ -139,7 +129,7 @@ void SaveJob::start() {
 void SaveJob::cancel() {
     if (m_stage != Stage::Exporting)
         return;
-    m_cancelled = true;
+    m_cancel.cancel();
     m_exporter->cancel();
 }
 
@@ -157,8 +147,9 @@ QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter
             media::runOnWorker([source = edit->sourceURL().toLocalFile()] { return findCaptions(source); });
         std::vector<CaptionFile> found = co_await std::move(finding);
         // A cancel meanwhile found no export to stop.
-        if (!self || self->m_cancelled)
+        if (!self)
             throw CancelledError();
+        self->m_cancel.throwIfCancelled();
         auto exporting = exporter->exportVideo(std::move(edit), std::move(destination), replacing,
                                                std::move(progress), std::move(found));
         captions = co_await std::move(exporting);
@@ -188,7 +179,8 @@ void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr fa
         outcome.captions = std::move(captions);
         outcome.replacedSource = sameFile(m_destination, m_edit->sourceURL());
         tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
-    } else if (m_cancelled || isCancellation(failure)) {
+    } else if (m_cancel.isCancelled()) {
+        // Whatever the export said once it was asked to stop.
         m_stage = Stage::Cancelled;
         outcome.result = SaveOutcome::Result::Cancelled;
     } else {

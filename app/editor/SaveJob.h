@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "Captions.h"
 
 #include <QCoro/QCoroTask>
@@ -106,7 +107,9 @@ private:
     bool m_dialogShowsMessage = false;
     std::optional<SaveOutcome> m_outcome;
     std::shared_ptr<VideoExporter> m_exporter;
-    bool m_cancelled = false;
+    // Cancelled by the user or by the end of the process: the job ends Cancelled, whatever the
+    // export said once asked to stop.
+    CancelToken m_cancel;
     int m_desktopPercent = -1;
     QElapsedTimer m_clock;
     std::chrono::milliseconds m_noticeAfter{10000};

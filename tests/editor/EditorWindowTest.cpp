@@ -3,6 +3,7 @@
 #include "EditorText.h"
 #include "PlayerView.h"
 #include "SaveJob.h"
+#include "SoundStrip.h"
 #include "SpeedSlider.h"
 #include "StrelStyle.h"
 #include "TransportBar.h"
@@ -353,15 +354,20 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Speed up silences");
     EXPECT_FALSE(accessible->state().checked);
 
+    // The pass over the sound runs from the open on, for the strip under the slider: its sound shows
+    // before any pause is asked to play faster, and nothing is shaded.
+    SoundStrip* strip = h.control<PlayerView>("playerView")->soundStrip();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->sound() != nullptr; }, 30000));
+    EXPECT_TRUE(strip->spedUp().ranges.empty());
+
     const auto before = h.rebuilds();
     QTest::mouseClick(silences, Qt::LeftButton);
     EXPECT_TRUE(accessible->state().checked);
-    EXPECT_EQ(h.text("durationLabel"), "Finding silences…");
     EXPECT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("saveButton"));
     EXPECT_FALSE(h.enabled("playButton"));
     ASSERT_TRUE(h.waitUntilReady(30000));
-    EXPECT_EQ(h.rebuilds(), before + 2) << "the request, then the same once the pauses were found";
+    EXPECT_EQ(h.rebuilds(), before + 1) << "the pauses were found already";
     const auto edit = EditorTestAccess::edit(*h.editor);
     ASSERT_EQ(edit->silences().outcome, SilenceResult::Outcome::Applied);
     EXPECT_FALSE(edit->composition()->timeMap().isUniform());
@@ -371,6 +377,9 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
                                     durationText(edit->silences().saved.seconds()));
     EXPECT_EQ(h.player().itemDuration(), edit->composition()->duration());
     expectUsable(h, readyWithAudio);
+    // The stretches played faster are shaded on the saved file's timeline, as much as the map saves.
+    ASSERT_FALSE(strip->spedUp().ranges.empty());
+    EXPECT_NEAR(strip->spedUp().saved, edit->silences().saved.seconds(), 0.01);
 
     // The transport's times are the saved file's: a seek lands where the map puts it.
     const TimeMap& map = edit->composition()->timeMap();
@@ -401,12 +410,31 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
     EXPECT_NEAR(probeValue(saved, "v", "duration").toDouble(), savedLength, 1.0 / 30);
     EXPECT_NEAR(probeValue(saved, "a", "duration").toDouble(), savedLength, 1.0 / 30);
 
+    // Pauses at 2× instead of 4×: the preview and the saved file follow the choice.
+    auto* pauseSpeed = h.control<QComboBox>("pauseSpeed");
+    EXPECT_TRUE(pauseSpeed->isEnabled());
+    EXPECT_EQ(pauseSpeed->currentText(), "4×");
+    pauseSpeed->setFocus();
+    QTest::keyClick(pauseSpeed, Qt::Key_Home);
+    EXPECT_EQ(pauseSpeed->currentText(), "2×");
+    ASSERT_TRUE(h.waitUntilReady(30000));
+    const auto slower = EditorTestAccess::edit(*h.editor);
+    EXPECT_EQ(slower->silences().speed, Speed(2));
+    const double slowerLength = slower->composition()->duration().seconds();
+    EXPECT_GT(slowerLength, savedLength);
+    const QString savedSlower = dir.filePath("pauses at 2.mp4");
+    h.saveTo(savedSlower);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return h.ready() && h.text("status") == "Saved pauses at 2.mp4"; }, 60000));
+    EXPECT_NEAR(probeValue(savedSlower, "v", "duration").toDouble(), slowerLength, 1.0 / 30);
+
     // A new video while the pass runs: the pass is dropped, the new video's own pass is the one shown.
     h.editor->open({QUrl::fromLocalFile(copyOf(dir, "talk-markers.mp4", "again.mp4"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return EditorTestAccess::source(*h.editor) != nullptr; }, 10000));
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     ASSERT_TRUE(h.waitUntilReady(30000));
     EXPECT_TRUE(silences->isChecked());
+    EXPECT_EQ(pauseSpeed->currentText(), "2×");
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->sourceURL(), QUrl::fromLocalFile(fixture("plain.mp4")));
     EXPECT_NE(EditorTestAccess::edit(*h.editor)->silences().outcome, SilenceResult::Outcome::Off);
