@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -141,7 +143,7 @@ void MiddleElidedLabel::paintEvent(QPaintEvent*) {
                      fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
 }
 
-EditorControls buildEditorWindow(const QStringList& presetLabels) {
+EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringList& pauseSpeedLabels) {
     EditorControls c;
     c.window = new EditorFrame;
     EditorFrame* window = c.window;
@@ -250,15 +252,24 @@ EditorControls buildEditorWindow(const QStringList& presetLabels) {
     c.silences->setObjectName(QStringLiteral("silences"));
     c.silences->setChecked(false);
     c.silences->setAccessibleName(QStringLiteral("Speed up silences"));
-    c.silences->setAccessibleDescription(
-        QStringLiteral("Pauses play at 4 times speed, speech at the chosen speed."));
-    c.silences->setToolTip(QStringLiteral(
-        "Play the pauses between words at 4\u00D7, speech at the chosen speed. Every frame is kept."));
+    c.silences->setAccessibleDescription(QCoreApplication::translate(
+        "EditorWindow", "Pauses play at the pause speed beside, speech at the chosen speed."));
+    c.silences->setToolTip(QCoreApplication::translate(
+        "EditorWindow",
+        "Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every "
+        "frame is kept."));
+    c.pauseSpeed = new QComboBox(window);
+    c.pauseSpeed->setObjectName(QStringLiteral("pauseSpeed"));
+    c.pauseSpeed->addItems(pauseSpeedLabels);
+    c.pauseSpeed->setCurrentIndex(int(pauseSpeedLabels.size()) - 1);
+    c.pauseSpeed->setAccessibleName(QCoreApplication::translate("EditorWindow", "Pause speed"));
+    c.pauseSpeed->setToolTip(QCoreApplication::translate("EditorWindow", "How fast the pauses play."));
     c.playButton = button(QStringLiteral("Play Preview"), "playButton", "play.fill", false, window);
     auto* pitchRow = row();
     pitchRow->addWidget(c.pitch);
     pitchRow->addSpacing(16);
     pitchRow->addWidget(c.silences);
+    pitchRow->addWidget(c.pauseSpeed);
     pitchRow->addStretch(1);
     pitchRow->addWidget(c.playButton);
     root->addLayout(pitchRow);

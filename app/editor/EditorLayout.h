@@ -9,6 +9,7 @@
 class DropView;
 class PlayerView;
 class QCheckBox;
+class QComboBox;
 class QProgressBar;
 class SpeedSlider;
 class StrelButton;
@@ -59,6 +60,8 @@ struct EditorControls {
     QLabel* durationLabel = nullptr;
     QCheckBox* pitch = nullptr;
     QCheckBox* silences = nullptr;
+    // How fast the pauses play: one item per pause speed, in the order pauseSpeeds() gives.
+    QComboBox* pauseSpeed = nullptr;
     StrelButton* saveButton = nullptr;
     StrelButton* openButton = nullptr;
     StrelButton* supportButton = nullptr;
@@ -70,5 +73,6 @@ struct EditorControls {
     StrelPresets* presets = nullptr;
 };
 
-// Builds the editor window with one preset button per label, 1× (index 2) selected.
-EditorControls buildEditorWindow(const QStringList& presetLabels);
+// Builds the editor window with one preset button per label, 1× (index 2) selected, and one pause
+// speed per label, the last selected.
+EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringList& pauseSpeedLabels);

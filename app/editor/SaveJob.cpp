@@ -19,16 +19,6 @@
 
 namespace {
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // The same file, however it was named: symbolic links resolved where the files exist.
 bool sameFile(const QUrl& a, const QUrl& b) {
     auto resolved = [](const QUrl& url) {
@@ -39,28 +29,18 @@ bool sameFile(const QUrl& a, const QUrl& b) {
     return resolved(a) == resolved(b);
 }
 
-const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
-
 // The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
-// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
-// ours, so the status line says it while that dialog is open.
-void showSaveMessage(QFileDialog* dialog, QLabel* status) {
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* line = new QLabel(saveMessage, dialog);
-        line->setObjectName(QStringLiteral("saveMessage"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
-        return;
-    }
-    if (!status)
-        return;
-    const QString before = status->text();
-    status->setText(saveMessage);
-    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
-        if (status->text() == saveMessage)
-            status->setText(before);
-    });
+// fields; the desktop's has no place for it. Answers whether it shows.
+bool addMessage(QFileDialog* dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!grid)
+        return false;
+    auto* line = new QLabel(SaveJob::message(), dialog);
+    line->setObjectName(QStringLiteral("saveMessage"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+    return true;
 }
 
 } // namespace
@@ -82,7 +62,11 @@ SaveJob::~SaveJob() {
         m_exporter->cancel();
 }
 
-void SaveJob::chooseName(QLabel* status) {
+QString SaveJob::message() {
+    return QStringLiteral("Save a new copy, or choose the original file to replace it.");
+}
+
+void SaveJob::chooseName() {
     const QUrl source = m_edit->sourceURL();
     const QString proposal = proposedFileName(source, m_edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
@@ -120,7 +104,7 @@ void SaveJob::chooseName(QLabel* status) {
     });
     dialog->open();
     // After opening: only then is it settled whether the desktop's dialog shows.
-    showSaveMessage(dialog, status);
+    m_dialogShowsMessage = addMessage(dialog);
 }
 
 void SaveJob::abandon() {
@@ -145,12 +129,8 @@ void SaveJob::start() {
 void SaveJob::cancel() {
     if (m_stage != Stage::Exporting)
         return;
-    m_cancelled = true;
+    m_cancel.cancel();
     m_exporter->cancel();
-}
-
-bool SaveJob::replacedSource() const {
-    return m_stage == Stage::Saved && sameFile(m_destination, m_edit->sourceURL());
 }
 
 QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter> exporter,
@@ -167,8 +147,9 @@ QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter
             media::runOnWorker([source = edit->sourceURL().toLocalFile()] { return findCaptions(source); });
         std::vector<CaptionFile> found = co_await std::move(finding);
         // A cancel meanwhile found no export to stop.
-        if (!self || self->m_cancelled)
+        if (!self)
             throw CancelledError();
+        self->m_cancel.throwIfCancelled();
         auto exporting = exporter->exportVideo(std::move(edit), std::move(destination), replacing,
                                                std::move(progress), std::move(found));
         captions = co_await std::move(exporting);
@@ -190,17 +171,25 @@ void SaveJob::report(double fraction) {
 
 void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr failure) {
     desktop::hideProgress();
+    SaveOutcome outcome;
+    outcome.destination = m_destination;
     if (!failure) {
         m_stage = Stage::Saved;
-        m_captions = std::move(captions);
+        outcome.result = SaveOutcome::Result::Saved;
+        outcome.captions = std::move(captions);
+        outcome.replacedSource = sameFile(m_destination, m_edit->sourceURL());
         tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
-    } else if (m_cancelled || isCancellation(failure)) {
+    } else if (m_cancel.isCancelled()) {
+        // Whatever the export said once it was asked to stop.
         m_stage = Stage::Cancelled;
+        outcome.result = SaveOutcome::Result::Cancelled;
     } else {
         m_stage = Stage::Failed;
-        m_failure = failureMessage(failure);
-        tellDesktopIfAway(QStringLiteral("Export failed"), m_failure, {});
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.failure = failureMessage(failure);
+        tellDesktopIfAway(QStringLiteral("Export failed"), outcome.failure, {});
     }
+    m_outcome = std::move(outcome);
     m_exporter.reset();
     emit ended();
 }

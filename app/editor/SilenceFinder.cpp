@@ -1,6 +1,7 @@
 #include "SilenceFinder.h"
 
 #include "FailureMessage.h"
+#include "PauseStrip.h"
 #include "StrelError.h"
 #include "VideoSource.h"
 #include "media/silence/Pauses.h"
@@ -20,6 +21,7 @@ void SilenceFinder::reset(std::shared_ptr<const VideoSource> source) {
     cancel();
     m_source = std::move(source);
     m_pauses.reset();
+    m_sound.reset();
     m_done = false;
 }
 
@@ -57,6 +59,9 @@ QCoro::Task<> SilenceFinder::run(QPointer<SilenceFinder> self, std::shared_ptr<c
         emit self->finished(failureMessage(failure));
         co_return;
     }
+    // What the strip under the preview's slider draws, from the same pass.
+    if (pauses)
+        self->m_sound = std::make_shared<const StripSound>(stripSound(*pauses));
     self->m_pauses = std::move(pauses);
     self->m_done = true;
     emit self->finished(QString());

@@ -11,13 +11,15 @@
 #include <optional>
 
 class VideoSource;
+struct StripSound;
 namespace silence {
 struct Pauses;
 }
 
-// The pauses of the opened video's sound, found once in the background and kept for that video:
-// turning the choice off and on again, or changing the speed, never reads the sound again. A new
-// video or the end of the editor cancels the pass. GUI thread only.
+// The pauses of the opened video's sound and its level over the whole video, found once in the
+// background as soon as the video is open and kept for it: turning the choice off and on again, or
+// changing the speed, never reads the sound again. A new video or the end of the editor cancels the
+// pass. GUI thread only.
 class SilenceFinder : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     bool isDone() const { return m_done; }
     // The pauses once done; null for a video without sound.
     const std::shared_ptr<const silence::Pauses>& pauses() const { return m_pauses; }
+    // The sound over the whole video as the pass measured it, once done; null for a video without
+    // sound.
+    const std::shared_ptr<const StripSound>& sound() const { return m_sound; }
 
 signals:
     // The pass ended: `failure` is empty when the pauses were found, else the sentence to show.
@@ -47,6 +52,7 @@ private:
     std::shared_ptr<const VideoSource> m_source;
     std::optional<CancelToken> m_cancel; // of the pass under way
     std::shared_ptr<const silence::Pauses> m_pauses;
+    std::shared_ptr<const StripSound> m_sound;
     bool m_running = false;
     bool m_done = false;
 };

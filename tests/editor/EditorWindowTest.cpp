@@ -3,6 +3,7 @@
 #include "EditorText.h"
 #include "PlayerView.h"
 #include "SaveJob.h"
+#include "SoundStrip.h"
 #include "SpeedSlider.h"
 #include "StrelStyle.h"
 #include "TransportBar.h"
@@ -87,7 +88,7 @@ TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
     HeldWorkers workers;
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
-    ASSERT_TRUE(EditorTestAccess::isLoading(*h.editor));
+    ASSERT_TRUE(h.in(EditorSituation::Loading));
     EXPECT_EQ(h.text("detailLabel"), "Loading video…");
     EXPECT_EQ(h.text("status"), "Reading video and audio");
     expectUsable(h, emptyOrLoading);
@@ -120,7 +121,7 @@ TEST(EditorWindow, RefusedFilesLeaveTheWindowEmptyWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         h.editor->open({QUrl::fromLocalFile(fixture(QString::fromUtf8(c.file)))});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !EditorTestAccess::isLoading(*h.editor); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.in(EditorSituation::Loading); }, 10000));
         EXPECT_EQ(h.text("status"), QString::fromUtf8(c.status));
         EXPECT_EQ(h.text("detailLabel"), "Couldn’t open video");
         EXPECT_EQ(h.text("nameLabel"), QString::fromUtf8(c.file));
@@ -149,16 +150,16 @@ TEST(EditorWindow, AVideoWithoutSoundNeverOffersThePitch) {
 TEST(EditorWindow, PresetsRebuildAtOnceAndAnUnchangedRequestBuildsNothing) {
     EditorHarness h;
     h.openAndWait(fixture("plain.mp4"));
-    const auto before = h.generation();
+    const auto before = h.rebuilds();
 
     h.clickPreset(4);
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("saveButton"));
     EXPECT_FALSE(h.enabled("playButton"));
     EXPECT_EQ(h.text("speedReadout"), "2×");
     EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:01.0");
     ASSERT_TRUE(h.waitUntilReady());
-    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.rebuilds(), before + 1);
     EXPECT_EQ(h.text("status"), "2× speed · Original audio pitch");
     EXPECT_EQ(h.player().currentItem()->rate(), 2.0);
     EXPECT_NEAR(h.control<SpeedSlider>("slider")->logValue(), 1.0, 1e-9);
@@ -167,7 +168,7 @@ TEST(EditorWindow, PresetsRebuildAtOnceAndAnUnchangedRequestBuildsNothing) {
     const auto serial = h.player().currentItem()->serial;
     h.clickPreset(4);
     EXPECT_TRUE(h.ready());
-    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.rebuilds(), before + 1);
     EXPECT_EQ(h.player().currentItem()->serial, serial);
 
     // The pitch checkbox rebuilds at once too.
@@ -193,7 +194,7 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const auto before = h.generation();
+        const auto before = h.rebuilds();
         QElapsedTimer resting;
         resting.start();
         slider->setValue(int(std::lround(c.value * SpeedSlider::stepsPerUnit)));
@@ -201,13 +202,13 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
         EXPECT_EQ(presets->selectedSegment(), c.preset);
         // Written back as log2 of the rounded speed, without reporting a change of its own.
         EXPECT_NEAR(slider->logValue(), std::log2(c.speed), 1.0 / SpeedSlider::stepsPerUnit);
-        EXPECT_EQ(h.generation(), before + 1);
+        EXPECT_EQ(h.rebuilds(), before + 1);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
         EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.readout) + " speed");
 
         // Nothing is built until the slider has rested for 180 ms: not at once (a rebuild that does
         // not wait puts its item in place before setValue() returns)...
-        EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+        EXPECT_TRUE(h.in(EditorSituation::Pending));
         EXPECT_NE(h.player().currentItem()->rate(), c.speed);
         ASSERT_TRUE(h.waitUntilReady());
         // ...and not sooner, less the 5 % by which Qt's coarse timers may fire early. A busy machine
@@ -223,13 +224,13 @@ TEST(EditorWindow, NewerRequestsMakeOlderOnesVanish) {
     EditorHarness h;
     h.openAndWait(fixture("plain.mp4"));
     auto* pitch = h.control<QCheckBox>("pitch");
-    const auto before = h.generation();
+    const auto before = h.rebuilds();
 
     // Off and on before the first rebuild completes: the first is dropped, a second one runs
     // although it asks for the edit already shown.
     pitch->click();
     pitch->click();
-    EXPECT_EQ(h.generation(), before + 2);
+    EXPECT_EQ(h.rebuilds(), before + 2);
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Spectral);
     EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
@@ -353,15 +354,20 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Speed up silences");
     EXPECT_FALSE(accessible->state().checked);
 
-    const auto before = h.generation();
+    // The pass over the sound runs from the open on, for the strip under the slider: its sound shows
+    // before any pause is asked to play faster, and nothing is shaded.
+    SoundStrip* strip = h.control<PlayerView>("playerView")->soundStrip();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->sound() != nullptr; }, 30000));
+    EXPECT_TRUE(strip->spedUp().ranges.empty());
+
+    const auto before = h.rebuilds();
     QTest::mouseClick(silences, Qt::LeftButton);
     EXPECT_TRUE(accessible->state().checked);
-    EXPECT_EQ(h.text("durationLabel"), "Finding silences…");
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("saveButton"));
     EXPECT_FALSE(h.enabled("playButton"));
     ASSERT_TRUE(h.waitUntilReady(30000));
-    EXPECT_EQ(h.generation(), before + 2) << "the request, then the same once the pauses were found";
+    EXPECT_EQ(h.rebuilds(), before + 1) << "the pauses were found already";
     const auto edit = EditorTestAccess::edit(*h.editor);
     ASSERT_EQ(edit->silences().outcome, SilenceResult::Outcome::Applied);
     EXPECT_FALSE(edit->composition()->timeMap().isUniform());
@@ -371,6 +377,9 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
                                     durationText(edit->silences().saved.seconds()));
     EXPECT_EQ(h.player().itemDuration(), edit->composition()->duration());
     expectUsable(h, readyWithAudio);
+    // The stretches played faster are shaded on the saved file's timeline, as much as the map saves.
+    ASSERT_FALSE(strip->spedUp().ranges.empty());
+    EXPECT_NEAR(strip->spedUp().saved, edit->silences().saved.seconds(), 0.01);
 
     // The transport's times are the saved file's: a seek lands where the map puts it.
     const TimeMap& map = edit->composition()->timeMap();
@@ -401,12 +410,31 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
     EXPECT_NEAR(probeValue(saved, "v", "duration").toDouble(), savedLength, 1.0 / 30);
     EXPECT_NEAR(probeValue(saved, "a", "duration").toDouble(), savedLength, 1.0 / 30);
 
+    // Pauses at 2× instead of 4×: the preview and the saved file follow the choice.
+    auto* pauseSpeed = h.control<QComboBox>("pauseSpeed");
+    EXPECT_TRUE(pauseSpeed->isEnabled());
+    EXPECT_EQ(pauseSpeed->currentText(), "4×");
+    pauseSpeed->setFocus();
+    QTest::keyClick(pauseSpeed, Qt::Key_Home);
+    EXPECT_EQ(pauseSpeed->currentText(), "2×");
+    ASSERT_TRUE(h.waitUntilReady(30000));
+    const auto slower = EditorTestAccess::edit(*h.editor);
+    EXPECT_EQ(slower->silences().speed, Speed(2));
+    const double slowerLength = slower->composition()->duration().seconds();
+    EXPECT_GT(slowerLength, savedLength);
+    const QString savedSlower = dir.filePath("pauses at 2.mp4");
+    h.saveTo(savedSlower);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return h.ready() && h.text("status") == "Saved pauses at 2.mp4"; }, 60000));
+    EXPECT_NEAR(probeValue(savedSlower, "v", "duration").toDouble(), slowerLength, 1.0 / 30);
+
     // A new video while the pass runs: the pass is dropped, the new video's own pass is the one shown.
     h.editor->open({QUrl::fromLocalFile(copyOf(dir, "talk-markers.mp4", "again.mp4"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return EditorTestAccess::source(*h.editor) != nullptr; }, 10000));
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     ASSERT_TRUE(h.waitUntilReady(30000));
     EXPECT_TRUE(silences->isChecked());
+    EXPECT_EQ(pauseSpeed->currentText(), "2×");
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->sourceURL(), QUrl::fromLocalFile(fixture("plain.mp4")));
     EXPECT_NE(EditorTestAccess::edit(*h.editor)->silences().outcome, SilenceResult::Outcome::Off);
@@ -642,23 +670,7 @@ TEST(EditorWindow, WhileExportingOpeningClosingAndSavingAreRefused) {
     h.clickPreset(3);
     EXPECT_TRUE(h.editor->window()->close());
     QTest::qWait(300);
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
-}
-
-TEST(EditorSituations, AreNamedFromTheFieldsAsTheTableHasThem) {
-    const struct {
-        bool source, loading, pending, edit, exporting;
-        EditorSituation situation;
-    } rows[] = {
-        {false, false, false, false, false, EditorSituation::Empty},
-        {false, true, false, false, false, EditorSituation::Loading},
-        {true, false, true, false, false, EditorSituation::Pending},
-        {true, false, true, true, false, EditorSituation::Pending},
-        {true, false, false, true, false, EditorSituation::Ready},
-        {true, false, false, true, true, EditorSituation::Exporting},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(editorSituation(r.source, r.loading, r.pending, r.edit, r.exporting), r.situation);
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
 }
 
 // The preview's own play button and position slider, and Space, act only where the window's play
@@ -678,7 +690,7 @@ TEST(EditorWindow, ThePreviewsTransportActsOnlyWhereThePlayButtonDoes) {
 
     // Pending: the slider's new speed waits out its pause.
     h.control<SpeedSlider>("slider")->setValue(SpeedSlider::stepsPerUnit);
-    ASSERT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    ASSERT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("playButton"));
     EXPECT_FALSE(transportUsable());
     QTest::keyClick(h.editor->window(), Qt::Key_Space);
