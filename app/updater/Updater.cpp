@@ -23,20 +23,27 @@
 
 using namespace std::chrono_literals;
 
-const QString Updater::exportRunningMessage =
-    QStringLiteral("Finish or cancel the export before updating Kivara.");
-const QString Updater::unreachableMessage =
-    QStringLiteral("Kivara couldn’t reach the update server. Check your internet connection and try again.");
-const QString Updater::untrustedServerMessage =
-    QStringLiteral("Kivara couldn’t confirm the identity of the update server, so nothing was downloaded.");
-const QString Updater::unreadableFeedMessage =
-    QStringLiteral("The update information from the server could not be read. Try again later.");
-const QString Updater::interruptedDownloadMessage = QStringLiteral(
-    "The download of the update was interrupted. Check your internet connection and try again.");
-const QString Updater::unverifiedMessage =
-    QStringLiteral("The update could not be verified, so it was deleted. Kivara was not changed.");
-const QString Updater::notAnAppImageMessage =
-    QStringLiteral("The update is not an AppImage, so it was deleted. Kivara was not changed.");
+QString Updater::exportRunningMessage() {
+    return tr("Finish or cancel the export before updating Kivara.");
+}
+QString Updater::unreachableMessage() {
+    return tr("Kivara couldn’t reach the update server. Check your internet connection and try again.");
+}
+QString Updater::untrustedServerMessage() {
+    return tr("Kivara couldn’t confirm the identity of the update server, so nothing was downloaded.");
+}
+QString Updater::unreadableFeedMessage() {
+    return tr("The update information from the server could not be read. Try again later.");
+}
+QString Updater::interruptedDownloadMessage() {
+    return tr("The download of the update was interrupted. Check your internet connection and try again.");
+}
+QString Updater::unverifiedMessage() {
+    return tr("The update could not be verified, so it was deleted. Kivara was not changed.");
+}
+QString Updater::notAnAppImageMessage() {
+    return tr("The update is not an AppImage, so it was deleted. Kivara was not changed.");
+}
 
 namespace {
 
@@ -58,15 +65,15 @@ bool isDownloadName(const QString& fileName) {
 }
 
 QString serverErrorMessage(int status) {
-    return QStringLiteral("The update server answered with an error (HTTP %1). Try again later.").arg(status);
+    return Updater::tr("The update server answered with an error (HTTP %1). Try again later.").arg(status);
 }
 
 QString cannotSaveMessage(const QString& reason) {
-    return QStringLiteral("The update could not be saved: %1").arg(reason);
+    return Updater::tr("The update could not be saved: %1").arg(reason);
 }
 
 QString cannotReplaceMessage(const QString& reason) {
-    return QStringLiteral("Kivara could not replace itself with the update: %1").arg(reason);
+    return Updater::tr("Kivara could not replace itself with the update: %1").arg(reason);
 }
 
 // An AppImage is an ELF file with "AI" and the image type (1 or 2) in the ELF header's padding.
