@@ -4,7 +4,7 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <location filename="../app/shell/AppDelegate.cpp" line="+23"/>
+        <location filename="../app/shell/AppDelegate.cpp" line="+24"/>
         <source>Finish or cancel the export before checking for updates.</source>
         <translation>Warten Sie, bis der Export fertig ist, oder brechen Sie ihn ab, bevor Sie nach Aktualisierungen suchen.</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>Captions</name>
     <message>
-        <location filename="../core/captions/CaptionRetiming.cpp" line="+75"/>
+        <location filename="../core/captions/CaptionRetiming.cpp" line="+76"/>
         <source>Line %1 has a time that cannot be read: “%2”.</source>
         <translation>Zeile %1 enthält eine Zeitangabe, die nicht gelesen werden kann: „%2“.</translation>
     </message>
@@ -37,12 +37,12 @@
         <translation>Dies ist keine SubRip-Datei: Sie enthält keine Untertitelzeiten.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>This is not a WebVTT file: it does not begin with WEBVTT.</source>
         <translation>Dies ist keine WebVTT-Datei: Sie beginnt nicht mit WEBVTT.</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Line %1 names the fields of the events without their Start and End.</source>
         <translation>Zeile %1 nennt die Felder der Ereignisse ohne deren Start und End.</translation>
     </message>
@@ -52,12 +52,12 @@
         <translation>Dies ist keine SSA- oder ASS-Datei: Ihr fehlt der Abschnitt [Events].</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionSaving.cpp" line="+23"/>
+        <location filename="../core/captions/CaptionSaving.cpp" line="+24"/>
         <source>This is not a caption file: it is not a regular file.</source>
         <translation>Dies ist keine Untertiteldatei: Es ist keine normale Datei.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>At %L1 MB, this is too large to be a caption file.</source>
         <translation>Mit %L1 MB ist dies zu groß für eine Untertiteldatei.</translation>
     </message>
@@ -72,7 +72,7 @@
         <translation>Eine Datei mit diesem Namen ist bereits vorhanden und wurde behalten.</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionText.cpp" line="+63"/>
+        <location filename="../core/captions/CaptionText.cpp" line="+64"/>
         <source>This is not a caption file: it holds binary data.</source>
         <translation>Dies ist keine Untertiteldatei: Sie enthält Binärdaten.</translation>
     </message>
@@ -85,7 +85,7 @@
         <translation>unbekannte Option %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Usage: kivara [FILE…]
 
 Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or
@@ -121,6 +121,197 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <source>Open a video or drop one into this window.</source>
+        <translation>Öffnen Sie ein Video oder ziehen Sie eines in dieses Fenster.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Donate &amp; Support</source>
+        <translation>Spenden &amp; Unterstützung</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open Video…</source>
+        <translation>Video öffnen…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Donate and support Kivara</source>
+        <translation>Kivara spenden und unterstützen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Current speed</source>
+        <translation>Aktuelle Geschwindigkeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Updates as you move the slider or choose a preset.</source>
+        <translation>Ändert sich, wenn Sie den Regler bewegen oder eine Voreinstellung wählen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Choose a video to get started</source>
+        <translation>Wählen Sie zum Start ein Video</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Video speed</source>
+        <translation>Videogeschwindigkeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>0.25 times to 4 times speed; center is normal speed.</source>
+        <translation>0,25-fache bis 4-fache Geschwindigkeit; die Mitte ist normale Geschwindigkeit.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Speed presets</source>
+        <translation>Geschwindigkeitsvoreinstellungen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preserve audio pitch</source>
+        <translation>Tonhöhe beibehalten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keep voices and music at their original pitch. Turn off to let pitch change with speed.</source>
+        <translation>Stimmen und Musik behalten ihre ursprüngliche Tonhöhe. Ausschalten, damit sich die Tonhöhe mit der Geschwindigkeit ändert.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Speed up silences</source>
+        <translation>Pausen beschleunigen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
+        <translation>Pausen laufen mit 4-facher Geschwindigkeit, Sprache mit der gewählten.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Spielt die Pausen zwischen den Worten mit 4× ab, die Sprache mit der gewählten Geschwindigkeit. Jedes Bild bleibt erhalten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Play Preview</source>
+        <translation>Vorschau abspielen</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Export progress</source>
+        <translation>Exportfortschritt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MP4 · MOV · M4V</source>
+        <translation>MP4 · MOV · M4V</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel Export</source>
+        <translation>Export abbrechen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save As…</source>
+        <translation>Speichern unter…</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorText.cpp" line="+31"/>
+        <source>Video + audio</source>
+        <translation>Video + Ton</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>No audio</source>
+        <translation>Kein Ton</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original audio pitch</source>
+        <translation>Originale Tonhöhe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pitch follows speed</source>
+        <translation>Tonhöhe folgt Geschwindigkeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 speed · %2</source>
+        <extracomment>The preview&apos;s line: &quot;1.5× speed · Original audio pitch&quot;.</extracomment>
+        <translation>%1 Geschwindigkeit · %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No silences found</source>
+        <translation>Keine Pausen gefunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Silences save %1</source>
+        <translation>Pausen sparen %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silences need sound</source>
+        <translation>Pausen brauchen Ton</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>At %L1 fps, pauses play no faster than speech</source>
+        <translation>Bei %L1 fps laufen Pausen nicht schneller als Sprache</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Saved %1</source>
+        <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Saved %1 with its captions</source>
+        <translation>%1 mit Untertiteln gespeichert</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>One more caption file was not saved.</source>
+        <translation>Eine weitere Untertiteldatei wurde nicht gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n more caption files were not saved.</source>
+        <translation>
+            <numerusform>%n weitere Untertiteldatei wurde nicht gespeichert.</numerusform>
+            <numerusform>%n weitere Untertiteldateien wurden nicht gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saving… %1%</source>
+        <translation>Speichern … %1 %</translation>
+    </message>
+</context>
+<context>
     <name>FinderActionInstaller</name>
     <message>
         <location filename="../app/desktop/FinderActionInstaller.cpp" line="+27"/>
@@ -128,7 +319,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Es gibt bereits eine andere Aktion „%1“. Sie wurde behalten. Benennen Sie sie im Aktionsordner Ihrer Dateiverwaltung um, bevor Sie die Aktion von Kivara einrichten.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>The file manager action could not be read.</source>
         <translation>Die Aktion der Dateiverwaltung konnte nicht gelesen werden.</translation>
     </message>
@@ -138,7 +329,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Die mitgelieferte Aktion für die Dateiverwaltung fehlt.</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>%1 and %2</source>
         <extracomment>The last two file managers of a list: &quot;Files, Dolphin and Nemo&quot;.</extracomment>
         <translation>%1 und %2</translation>
@@ -177,22 +368,22 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Info &amp;&amp; Unterstützung…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Check for Updates…</source>
         <translation>Nach Aktualisierungen suchen…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Hide Kivara</source>
         <translation>Kivara ausblenden</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quit Kivara</source>
         <translation>Kivara beenden</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>File</source>
         <translation>Datei</translation>
     </message>
@@ -202,12 +393,12 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Undo</source>
         <translation>Rückgängig</translation>
     </message>
@@ -409,12 +600,12 @@ ab; nichts bleibt zurück.
     </message>
     <message>
         <location line="+83"/>
-        <location filename="../tools/retime/BatchReport.cpp" line="+109"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Saved %1 (%2)</source>
         <translation>Gespeichert: %1 (%2)</translation>
     </message>
@@ -449,7 +640,7 @@ ab; nichts bleibt zurück.
         <translation>Unbekannte Option %1.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Enter a speed from %1 (the --speed) to 4×.</source>
         <translation>Geben Sie eine Geschwindigkeit von %1 (der --speed) bis 4× ein.</translation>
     </message>
@@ -480,12 +671,12 @@ ab; nichts bleibt zurück.
         <translation>%1 würde als %2 gespeichert, das selbst eines der umzurechnenden Videos ist.</translation>
     </message>
     <message>
-        <location filename="../tools/retime/BatchReport.cpp" line="-32"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="-33"/>
         <source>Saving %1 as %2</source>
         <translation>Speichere %1 als %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Saved %1 (%2/%n files, %3)</source>
         <translation>
             <numerusform>Gespeichert: %1 (%2/%n Datei, %3)</numerusform>
@@ -501,7 +692,7 @@ ab; nichts bleibt zurück.
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Saved %1 of %n file in %2</source>
         <translation>
             <numerusform>%1 von %n Datei in %2 gespeichert</numerusform>
@@ -596,12 +787,12 @@ ab; nichts bleibt zurück.
         <translation>Pausen werden im Ton gesucht, und dieses Video hat keinen: durchgehend mit %1 gespeichert.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no faster than the speech; saved at %3 throughout.</source>
         <translation>Bei %L1 Bildern pro Sekunde laufen Pausen höchstens mit %2, damit jedes Bild erhalten bleibt: nicht schneller als die Sprache; durchgehend mit %3 gespeichert.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 → %2; silences saved %3</source>
         <translation>%1 → %2; durch Pausen gespart: %3</translation>
     </message>
@@ -627,12 +818,12 @@ ab; nichts bleibt zurück.
         <translation>Der aktuelle Ordner kann nicht gelesen werden, daher können relative Pfade nicht geöffnet werden.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Kivara is already running but did not answer. Try again, or quit the running Kivara first.</source>
         <translation>Kivara läuft bereits, hat aber nicht geantwortet. Versuchen Sie es erneut oder beenden Sie zuerst das laufende Kivara.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>files opened later will start another Kivara: %1</source>
         <translation>später geöffnete Dateien starten ein weiteres Kivara: %1</translation>
     </message>
@@ -670,17 +861,17 @@ ab; nichts bleibt zurück.
         <translation>Wählen Sie ein Video mit einer Videospur. Multiview-Videos werden noch nicht unterstützt.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Videos with multiple audio tracks are not supported yet.</source>
         <translation>Videos mit mehreren Tonspuren werden noch nicht unterstützt.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video contains captions or subtitles. This version cannot retime them safely.</source>
         <translation>Dieses Video enthält Untertitel. Diese Version kann sie nicht sicher umrechnen.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video has no readable duration.</source>
         <translation>Dieses Video hat keine lesbare Dauer.</translation>
     </message>
@@ -700,7 +891,7 @@ ab; nichts bleibt zurück.
         <translation>An diesem Ort gibt es bereits eine Datei. Wählen Sie einen anderen Namen.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video cannot be exported on this system.</source>
         <translation>Dieses Video kann auf diesem System nicht exportiert werden.</translation>
     </message>
@@ -715,7 +906,7 @@ ab; nichts bleibt zurück.
         <translation>Das exportierte Video hat die Prüfung nicht bestanden. Die vorhandene Datei wurde beibehalten.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A file appeared at this destination. Choose a different name.</source>
         <translation>An diesem Ziel ist eine Datei aufgetaucht. Wählen Sie einen anderen Namen.</translation>
     </message>
@@ -736,7 +927,7 @@ ab; nichts bleibt zurück.
         <translation>Info &amp; Unterstützung</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
@@ -751,12 +942,12 @@ ab; nichts bleibt zurück.
         <translation>Vuvido ravov aderu auf Ihrem Computer.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Kivara is free. Donations help support development.</source>
         <translation>Kivara ist kostenlos. Spenden unterstützen die Entwicklung.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Donate</source>
         <translation>Spenden</translation>
     </message>
@@ -781,12 +972,12 @@ ab; nichts bleibt zurück.
         <translation>Aktualisierungen zeigen den Fortschritt des Herunterladens und fragen dann, ob sie installiert und Kivara neu gestartet werden soll. Ihre Videos bleiben auf diesem Computer.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Set Up File Manager Action…</source>
         <translation>Aktion für die Dateiverwaltung einrichten…</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Install %1 in your file manager’s context menu. Existing custom actions are kept. Set up again after moving the app.</source>
         <translation>Fügt „%1“ dem Kontextmenü Ihrer Dateiverwaltung hinzu. Vorhandene eigene Aktionen bleiben erhalten. Nach dem Verschieben der Anwendung erneut einrichten.</translation>
     </message>
@@ -894,12 +1085,12 @@ ab; nichts bleibt zurück.
         <translation>Kivara kann nicht nach Aktualisierungen suchen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>This copy of Kivara was built without an update feed.</source>
         <translation>Diese Kopie von Kivara wurde ohne Aktualisierungsquelle erstellt.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Check for updates automatically?</source>
         <translation>Automatisch nach Aktualisierungen suchen?</translation>
     </message>
@@ -919,18 +1110,18 @@ ab; nichts bleibt zurück.
         <translation>Nicht suchen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Checking for updates…</source>
         <translation>Suche nach Aktualisierungen…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-43"/>
         <source>A new version of Kivara is available!</source>
         <translation>Eine neue Version von Kivara ist verfügbar!</translation>
     </message>
@@ -960,7 +1151,7 @@ ab; nichts bleibt zurück.
         <translation>Kivara ist auf dem neuesten Stand!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 is the newest version available.</source>
         <translation>Kivara %1 ist die neueste verfügbare Version.</translation>
     </message>
@@ -970,12 +1161,12 @@ ab; nichts bleibt zurück.
         <translation>Aktualisierung wird heruntergeladen … %1 von %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Ready to install</source>
         <translation>Bereit zur Installation</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 has been downloaded and verified. Kivara restarts to finish installing it.</source>
         <translation>Kivara %1 wurde heruntergeladen und überprüft. Kivara startet neu, um die Installation abzuschließen.</translation>
     </message>

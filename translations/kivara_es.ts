@@ -4,7 +4,7 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <location filename="../app/shell/AppDelegate.cpp" line="+23"/>
+        <location filename="../app/shell/AppDelegate.cpp" line="+24"/>
         <source>Finish or cancel the export before checking for updates.</source>
         <translation>Espere a que termine la exportación o cancélela antes de buscar actualizaciones.</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>Captions</name>
     <message>
-        <location filename="../core/captions/CaptionRetiming.cpp" line="+75"/>
+        <location filename="../core/captions/CaptionRetiming.cpp" line="+76"/>
         <source>Line %1 has a time that cannot be read: “%2”.</source>
         <translation>La línea %1 tiene una marca de tiempo que no se puede leer: «%2».</translation>
     </message>
@@ -37,12 +37,12 @@
         <translation>No es un archivo SubRip: no contiene marcas de tiempo de subtítulos.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>This is not a WebVTT file: it does not begin with WEBVTT.</source>
         <translation>No es un archivo WebVTT: no empieza por WEBVTT.</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Line %1 names the fields of the events without their Start and End.</source>
         <translation>La línea %1 nombra los campos de los eventos sin sus campos Start y End.</translation>
     </message>
@@ -52,12 +52,12 @@
         <translation>No es un archivo SSA ni ASS: no tiene sección [Events].</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionSaving.cpp" line="+23"/>
+        <location filename="../core/captions/CaptionSaving.cpp" line="+24"/>
         <source>This is not a caption file: it is not a regular file.</source>
         <translation>No es un archivo de subtítulos: no es un archivo normal.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>At %L1 MB, this is too large to be a caption file.</source>
         <translation>Con %L1 MB, es demasiado grande para ser un archivo de subtítulos.</translation>
     </message>
@@ -72,7 +72,7 @@
         <translation>Ya hay un archivo con ese nombre y se ha conservado.</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionText.cpp" line="+63"/>
+        <location filename="../core/captions/CaptionText.cpp" line="+64"/>
         <source>This is not a caption file: it holds binary data.</source>
         <translation>No es un archivo de subtítulos: contiene datos binarios.</translation>
     </message>
@@ -85,7 +85,7 @@
         <translation>opción desconocida %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Usage: kivara [FILE…]
 
 Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or
@@ -121,6 +121,197 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <source>Open a video or drop one into this window.</source>
+        <translation>Abra un vídeo o arrástrelo a esta ventana.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Donate &amp; Support</source>
+        <translation>Donar &amp; soporte</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open Video…</source>
+        <translation>Abrir vídeo…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Donate and support Kivara</source>
+        <translation>Donar y apoyar a Kivara</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Current speed</source>
+        <translation>Velocidad actual</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Updates as you move the slider or choose a preset.</source>
+        <translation>Cambia al mover el control deslizante o elegir una velocidad predefinida.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Choose a video to get started</source>
+        <translation>Elija un vídeo para empezar</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Video speed</source>
+        <translation>Velocidad del vídeo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>0.25 times to 4 times speed; center is normal speed.</source>
+        <translation>De 0,25 a 4 veces la velocidad; el centro es la velocidad normal.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Speed presets</source>
+        <translation>Velocidades predefinidas</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preserve audio pitch</source>
+        <translation>Conservar el tono del audio</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keep voices and music at their original pitch. Turn off to let pitch change with speed.</source>
+        <translation>Mantiene las voces y la música en su tono original. Desactívelo para que el tono cambie con la velocidad.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Speed up silences</source>
+        <translation>Acelerar los silencios</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
+        <translation>Las pausas van 4 veces más rápido; el habla, a la velocidad elegida.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Reproduce las pausas entre palabras a 4× y el habla a la velocidad elegida. Se conserva cada fotograma.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Play Preview</source>
+        <translation>Reproducir vista previa</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Export progress</source>
+        <translation>Progreso de la exportación</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MP4 · MOV · M4V</source>
+        <translation>MP4 · MOV · M4V</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel Export</source>
+        <translation>Cancelar exportación</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save As…</source>
+        <translation>Guardar como…</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorText.cpp" line="+31"/>
+        <source>Video + audio</source>
+        <translation>Vídeo + audio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>No audio</source>
+        <translation>Sin audio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original audio pitch</source>
+        <translation>Tono de audio original</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pitch follows speed</source>
+        <translation>El tono sigue a la velocidad</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 speed · %2</source>
+        <extracomment>The preview&apos;s line: &quot;1.5× speed · Original audio pitch&quot;.</extracomment>
+        <translation>Velocidad %1 · %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No silences found</source>
+        <translation>No se encontraron silencios</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Silences save %1</source>
+        <translation>Los silencios ahorran %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silences need sound</source>
+        <translation>Los silencios necesitan sonido</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>At %L1 fps, pauses play no faster than speech</source>
+        <translation>A %L1 fps, las pausas no van más rápido que el habla</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Saved %1</source>
+        <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
+        <translation>Guardado %1</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Saved %1 with its captions</source>
+        <translation>Guardado %1 con sus subtítulos</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>One more caption file was not saved.</source>
+        <translation>Otro archivo de subtítulos no se ha guardado.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n more caption files were not saved.</source>
+        <translation>
+            <numerusform>%n archivo de subtítulos más no se ha guardado.</numerusform>
+            <numerusform>%n archivos de subtítulos más no se han guardado.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saving… %1%</source>
+        <translation>Guardando… %1 %</translation>
+    </message>
+</context>
+<context>
     <name>FinderActionInstaller</name>
     <message>
         <location filename="../app/desktop/FinderActionInstaller.cpp" line="+27"/>
@@ -128,7 +319,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Ya existe otra acción «%1». Se ha conservado. Cámbiele el nombre en la carpeta de acciones de su gestor de archivos antes de instalar la acción de Kivara.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>The file manager action could not be read.</source>
         <translation>No se ha podido leer la acción del gestor de archivos.</translation>
     </message>
@@ -138,7 +329,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Falta la acción del gestor de archivos incluida con Kivara.</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>%1 and %2</source>
         <extracomment>The last two file managers of a list: &quot;Files, Dolphin and Nemo&quot;.</extracomment>
         <translation>%1 y %2</translation>
@@ -177,22 +368,22 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Acerca de &amp;&amp; soporte…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Check for Updates…</source>
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Hide Kivara</source>
         <translation>Ocultar Kivara</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quit Kivara</source>
         <translation>Salir de Kivara</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>File</source>
         <translation>Archivo</translation>
     </message>
@@ -202,12 +393,12 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Cerrar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edit</source>
         <translation>Editar</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Undo</source>
         <translation>Deshacer</translation>
     </message>
@@ -406,12 +597,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
     </message>
     <message>
         <location line="+83"/>
-        <location filename="../tools/retime/BatchReport.cpp" line="+109"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Cancelado.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Saved %1 (%2)</source>
         <translation>Guardado %1 (%2)</translation>
     </message>
@@ -446,7 +637,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Opción desconocida %1.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Enter a speed from %1 (the --speed) to 4×.</source>
         <translation>Introduzca una velocidad de %1 (la --speed) a 4×.</translation>
     </message>
@@ -477,12 +668,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>%1 se guardaría como %2, que es uno de los vídeos que se van a procesar.</translation>
     </message>
     <message>
-        <location filename="../tools/retime/BatchReport.cpp" line="-32"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="-33"/>
         <source>Saving %1 as %2</source>
         <translation>Guardando %1 como %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Saved %1 (%2/%n files, %3)</source>
         <translation>
             <numerusform>Guardado %1 (%2/%n archivo, %3)</numerusform>
@@ -498,7 +689,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Saved %1 of %n file in %2</source>
         <translation>
             <numerusform>%1 de %n archivo guardado en %2</numerusform>
@@ -593,12 +784,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Los silencios se buscan en el sonido y este vídeo no tiene: guardado a %1 de principio a fin.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no faster than the speech; saved at %3 throughout.</source>
         <translation>A %L1 fotogramas por segundo, las pausas van como mucho a %2 para conservar cada fotograma: no más rápido que el habla; guardado a %3 de principio a fin.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 → %2; silences saved %3</source>
         <translation>%1 → %2; ahorro en silencios %3</translation>
     </message>
@@ -624,12 +815,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>no se puede leer la carpeta actual, así que no se pueden abrir rutas relativas.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Kivara is already running but did not answer. Try again, or quit the running Kivara first.</source>
         <translation>Kivara ya está abierto pero no ha respondido. Inténtelo de nuevo o cierre antes el Kivara abierto.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>files opened later will start another Kivara: %1</source>
         <translation>los archivos que se abran después iniciarán otro Kivara: %1</translation>
     </message>
@@ -667,17 +858,17 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Elija un vídeo con una sola pista de vídeo. Los vídeos multivista aún no son compatibles.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Videos with multiple audio tracks are not supported yet.</source>
         <translation>Los vídeos con varias pistas de audio aún no son compatibles.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video contains captions or subtitles. This version cannot retime them safely.</source>
         <translation>Este vídeo contiene subtítulos. Esta versión no puede ajustarlos con seguridad.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video has no readable duration.</source>
         <translation>La duración de este vídeo no se puede leer.</translation>
     </message>
@@ -697,7 +888,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Ya existe un archivo en esa ubicación. Elija otro nombre.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video cannot be exported on this system.</source>
         <translation>Este vídeo no se puede exportar en este sistema.</translation>
     </message>
@@ -712,7 +903,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>El vídeo exportado no superó la comprobación. Se ha conservado el archivo existente.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A file appeared at this destination. Choose a different name.</source>
         <translation>Ha aparecido un archivo en ese destino. Elija otro nombre.</translation>
     </message>
@@ -733,7 +924,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Acerca de &amp; soporte</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Version %1</source>
         <translation>Versión %1</translation>
     </message>
@@ -748,12 +939,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Vuvido ravov aderu en su ordenador.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Kivara is free. Donations help support development.</source>
         <translation>Kivara es gratuito. Las donaciones ayudan a su desarrollo.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Donate</source>
         <translation>Donar</translation>
     </message>
@@ -778,12 +969,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Las actualizaciones muestran el progreso de la descarga y después preguntan si instalar y reiniciar. Sus vídeos se quedan en este ordenador.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Set Up File Manager Action…</source>
         <translation>Instalar acción del gestor de archivos…</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Install %1 in your file manager’s context menu. Existing custom actions are kept. Set up again after moving the app.</source>
         <translation>Añade «%1» al menú contextual de su gestor de archivos. Las acciones personalizadas existentes se conservan. Vuelva a instalarla si mueve la aplicación.</translation>
     </message>
@@ -891,12 +1082,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Kivara no puede buscar actualizaciones</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>This copy of Kivara was built without an update feed.</source>
         <translation>Esta copia de Kivara se compiló sin fuente de actualizaciones.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Check for updates automatically?</source>
         <translation>¿Buscar actualizaciones automáticamente?</translation>
     </message>
@@ -916,18 +1107,18 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>No buscar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Checking for updates…</source>
         <translation>Buscando actualizaciones…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-43"/>
         <source>A new version of Kivara is available!</source>
         <translation>¡Hay una versión nueva de Kivara!</translation>
     </message>
@@ -957,7 +1148,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>¡Kivara está al día!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 is the newest version available.</source>
         <translation>Kivara %1 es la versión más reciente.</translation>
     </message>
@@ -967,12 +1158,12 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Descargando actualización… %1 de %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Ready to install</source>
         <translation>Lista para instalar</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 has been downloaded and verified. Kivara restarts to finish installing it.</source>
         <translation>Kivara %1 se ha descargado y verificado. Kivara se reinicia para terminar la instalación.</translation>
     </message>

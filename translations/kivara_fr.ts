@@ -4,7 +4,7 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <location filename="../app/shell/AppDelegate.cpp" line="+23"/>
+        <location filename="../app/shell/AppDelegate.cpp" line="+24"/>
         <source>Finish or cancel the export before checking for updates.</source>
         <translation>Attendez la fin de l’exportation ou annulez-la avant de rechercher des mises à jour.</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>Captions</name>
     <message>
-        <location filename="../core/captions/CaptionRetiming.cpp" line="+75"/>
+        <location filename="../core/captions/CaptionRetiming.cpp" line="+76"/>
         <source>Line %1 has a time that cannot be read: “%2”.</source>
         <translation>La ligne %1 contient un horodatage illisible&#xa0;: «&#xa0;%2&#xa0;».</translation>
     </message>
@@ -37,12 +37,12 @@
         <translation>Ce n’est pas un fichier SubRip&#xa0;: aucun horodatage de sous-titre n’y a été trouvé.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>This is not a WebVTT file: it does not begin with WEBVTT.</source>
         <translation>Ce n’est pas un fichier WebVTT&#xa0;: il ne commence pas par WEBVTT.</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Line %1 names the fields of the events without their Start and End.</source>
         <translation>La ligne %1 nomme les champs des événements sans leurs champs Start et End.</translation>
     </message>
@@ -52,12 +52,12 @@
         <translation>Ce n’est pas un fichier SSA ou ASS&#xa0;: il n’a pas de section [Events].</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionSaving.cpp" line="+23"/>
+        <location filename="../core/captions/CaptionSaving.cpp" line="+24"/>
         <source>This is not a caption file: it is not a regular file.</source>
         <translation>Ce n’est pas un fichier de sous-titres&#xa0;: ce n’est pas un fichier ordinaire.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>At %L1 MB, this is too large to be a caption file.</source>
         <translation>Avec %L1 Mo, ce fichier est trop volumineux pour des sous-titres.</translation>
     </message>
@@ -72,7 +72,7 @@
         <translation>Un fichier de ce nom existe déjà et a été conservé.</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionText.cpp" line="+63"/>
+        <location filename="../core/captions/CaptionText.cpp" line="+64"/>
         <source>This is not a caption file: it holds binary data.</source>
         <translation>Ce n’est pas un fichier de sous-titres&#xa0;: il contient des données binaires.</translation>
     </message>
@@ -85,7 +85,7 @@
         <translation>option inconnue %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Usage: kivara [FILE…]
 
 Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or
@@ -121,6 +121,197 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <source>Open a video or drop one into this window.</source>
+        <translation>Ouvrez une vidéo ou déposez-en une dans cette fenêtre.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Donate &amp; Support</source>
+        <translation>Dons &amp; assistance</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open Video…</source>
+        <translation>Ouvrir une vidéo…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Donate and support Kivara</source>
+        <translation>Faire un don et soutenir Kivara</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Current speed</source>
+        <translation>Vitesse actuelle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Updates as you move the slider or choose a preset.</source>
+        <translation>Change quand vous déplacez le curseur ou choisissez un préréglage.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Choose a video to get started</source>
+        <translation>Choisissez une vidéo pour commencer</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Video speed</source>
+        <translation>Vitesse de la vidéo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>0.25 times to 4 times speed; center is normal speed.</source>
+        <translation>De 0,25 fois à 4 fois la vitesse ; le centre correspond à la vitesse normale.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Speed presets</source>
+        <translation>Préréglages de vitesse</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preserve audio pitch</source>
+        <translation>Conserver la hauteur du son</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keep voices and music at their original pitch. Turn off to let pitch change with speed.</source>
+        <translation>Garde les voix et la musique à leur hauteur d’origine. Désactivez pour que la hauteur change avec la vitesse.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Speed up silences</source>
+        <translation>Accélérer les silences</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
+        <translation>Les pauses sont lues 4 fois plus vite, la parole à la vitesse choisie.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Lit les pauses entre les mots à 4× et la parole à la vitesse choisie. Chaque image est conservée.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Play Preview</source>
+        <translation>Lire l’aperçu</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Export progress</source>
+        <translation>Progression de l’exportation</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MP4 · MOV · M4V</source>
+        <translation>MP4 · MOV · M4V</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel Export</source>
+        <translation>Annuler l’exportation</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save As…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorText.cpp" line="+31"/>
+        <source>Video + audio</source>
+        <translation>Vidéo + son</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>No audio</source>
+        <translation>Pas de son</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original audio pitch</source>
+        <translation>Hauteur du son d’origine</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pitch follows speed</source>
+        <translation>Hauteur selon la vitesse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 speed · %2</source>
+        <extracomment>The preview&apos;s line: &quot;1.5× speed · Original audio pitch&quot;.</extracomment>
+        <translation>Vitesse %1 · %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No silences found</source>
+        <translation>Aucun silence trouvé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Silences save %1</source>
+        <translation>Silences gagnés : %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silences need sound</source>
+        <translation>Les silences demandent du son</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>At %L1 fps, pauses play no faster than speech</source>
+        <translation>À %L1 i/s, les pauses ne vont pas plus vite que la parole</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Saved %1</source>
+        <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
+        <translation>%1 enregistré</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Saved %1 with its captions</source>
+        <translation>%1 enregistré avec ses sous-titres</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>One more caption file was not saved.</source>
+        <translation>Un autre fichier de sous-titres n’a pas été enregistré.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n more caption files were not saved.</source>
+        <translation>
+            <numerusform>%n autre fichier de sous-titres n’a pas été enregistré.</numerusform>
+            <numerusform>%n autres fichiers de sous-titres n’ont pas été enregistrés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saving… %1%</source>
+        <translation>Enregistrement… %1&#xa0;%</translation>
+    </message>
+</context>
+<context>
     <name>FinderActionInstaller</name>
     <message>
         <location filename="../app/desktop/FinderActionInstaller.cpp" line="+27"/>
@@ -128,7 +319,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Une autre action «&#xa0;%1&#xa0;» existe déjà. Elle a été conservée. Renommez-la dans le dossier des actions de votre gestionnaire de fichiers avant d’installer celle de Kivara.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>The file manager action could not be read.</source>
         <translation>L’action du gestionnaire de fichiers n’a pas pu être lue.</translation>
     </message>
@@ -138,7 +329,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>L’action du gestionnaire de fichiers fournie avec Kivara est introuvable.</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>%1 and %2</source>
         <extracomment>The last two file managers of a list: &quot;Files, Dolphin and Nemo&quot;.</extracomment>
         <translation>%1 et %2</translation>
@@ -177,22 +368,22 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>À propos &amp;&amp; assistance…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Check for Updates…</source>
         <translation>Rechercher des mises à jour…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Hide Kivara</source>
         <translation>Masquer Kivara</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quit Kivara</source>
         <translation>Quitter Kivara</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>File</source>
         <translation>Fichier</translation>
     </message>
@@ -202,12 +393,12 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Fermer</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edit</source>
         <translation>Édition</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Undo</source>
         <translation>Annuler</translation>
     </message>
@@ -406,12 +597,12 @@ n’est laissé derrière.
     </message>
     <message>
         <location line="+83"/>
-        <location filename="../tools/retime/BatchReport.cpp" line="+109"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Annulé.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Saved %1 (%2)</source>
         <translation>Enregistré : %1 (%2)</translation>
     </message>
@@ -446,7 +637,7 @@ n’est laissé derrière.
         <translation>Option inconnue %1.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Enter a speed from %1 (the --speed) to 4×.</source>
         <translation>Saisissez une vitesse de %1 (la --speed) à 4×.</translation>
     </message>
@@ -477,12 +668,12 @@ n’est laissé derrière.
         <translation>%1 serait enregistré sous %2, qui est l’une des vidéos à traiter.</translation>
     </message>
     <message>
-        <location filename="../tools/retime/BatchReport.cpp" line="-32"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="-33"/>
         <source>Saving %1 as %2</source>
         <translation>Enregistrement de %1 sous %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Saved %1 (%2/%n files, %3)</source>
         <translation>
             <numerusform>Enregistré : %1 (%2/%n fichier, %3)</numerusform>
@@ -498,7 +689,7 @@ n’est laissé derrière.
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Saved %1 of %n file in %2</source>
         <translation>
             <numerusform>%1 fichier sur %n enregistré en %2</numerusform>
@@ -593,12 +784,12 @@ n’est laissé derrière.
         <translation>Les silences se cherchent dans le son, et cette vidéo n’en a pas : enregistrée à %1 de bout en bout.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no faster than the speech; saved at %3 throughout.</source>
         <translation>À %L1 images par seconde, les pauses sont lues au plus à %2 pour conserver chaque image : pas plus vite que la parole ; enregistrée à %3 de bout en bout.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 → %2; silences saved %3</source>
         <translation>%1 → %2 ; silences gagnés %3</translation>
     </message>
@@ -624,12 +815,12 @@ n’est laissé derrière.
         <translation>le dossier courant est illisible, les chemins relatifs ne peuvent donc pas être ouverts.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Kivara is already running but did not answer. Try again, or quit the running Kivara first.</source>
         <translation>Kivara est déjà lancé mais n’a pas répondu. Réessayez, ou quittez d’abord le Kivara en cours.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>files opened later will start another Kivara: %1</source>
         <translation>les fichiers ouverts ensuite lanceront un autre Kivara : %1</translation>
     </message>
@@ -667,17 +858,17 @@ n’est laissé derrière.
         <translation>Choisissez une vidéo avec une seule piste vidéo. Les vidéos multivues ne sont pas encore prises en charge.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Videos with multiple audio tracks are not supported yet.</source>
         <translation>Les vidéos à plusieurs pistes audio ne sont pas encore prises en charge.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video contains captions or subtitles. This version cannot retime them safely.</source>
         <translation>Cette vidéo contient des sous-titres. Cette version ne peut pas les recaler sans risque.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video has no readable duration.</source>
         <translation>La durée de cette vidéo est illisible.</translation>
     </message>
@@ -697,7 +888,7 @@ n’est laissé derrière.
         <translation>Un fichier existe déjà à cet emplacement. Choisissez un autre nom.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video cannot be exported on this system.</source>
         <translation>Cette vidéo ne peut pas être exportée sur ce système.</translation>
     </message>
@@ -712,7 +903,7 @@ n’est laissé derrière.
         <translation>La vidéo exportée n’a pas passé la vérification. Le fichier existant a été conservé.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A file appeared at this destination. Choose a different name.</source>
         <translation>Un fichier est apparu à cette destination. Choisissez un autre nom.</translation>
     </message>
@@ -733,7 +924,7 @@ n’est laissé derrière.
         <translation>À propos &amp; assistance</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
@@ -748,12 +939,12 @@ n’est laissé derrière.
         <translation>Vuvido ravov aderu sur votre ordinateur.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Kivara is free. Donations help support development.</source>
         <translation>Kivara est gratuit. Les dons soutiennent son développement.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Donate</source>
         <translation>Faire un don</translation>
     </message>
@@ -778,12 +969,12 @@ n’est laissé derrière.
         <translation>Les mises à jour affichent la progression du téléchargement, puis proposent d’installer et de redémarrer. Vos vidéos restent sur cet ordinateur.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Set Up File Manager Action…</source>
         <translation>Installer l’action du gestionnaire de fichiers…</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Install %1 in your file manager’s context menu. Existing custom actions are kept. Set up again after moving the app.</source>
         <translation>Ajoute «&#xa0;%1&#xa0;» au menu contextuel de votre gestionnaire de fichiers. Les actions personnalisées existantes sont conservées. Refaites l’installation après avoir déplacé l’application.</translation>
     </message>
@@ -891,12 +1082,12 @@ n’est laissé derrière.
         <translation>Kivara ne peut pas rechercher de mises à jour</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>This copy of Kivara was built without an update feed.</source>
         <translation>Cette copie de Kivara a été compilée sans source de mises à jour.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Check for updates automatically?</source>
         <translation>Rechercher automatiquement les mises à jour&#xa0;?</translation>
     </message>
@@ -916,18 +1107,18 @@ n’est laissé derrière.
         <translation>Ne pas rechercher</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Checking for updates…</source>
         <translation>Recherche de mises à jour…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-43"/>
         <source>A new version of Kivara is available!</source>
         <translation>Une nouvelle version de Kivara est disponible&#xa0;!</translation>
     </message>
@@ -957,7 +1148,7 @@ n’est laissé derrière.
         <translation>Kivara est à jour&#xa0;!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 is the newest version available.</source>
         <translation>Kivara %1 est la version la plus récente.</translation>
     </message>
@@ -967,12 +1158,12 @@ n’est laissé derrière.
         <translation>Téléchargement de la mise à jour… %1 sur %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Ready to install</source>
         <translation>Prête à installer</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 has been downloaded and verified. Kivara restarts to finish installing it.</source>
         <translation>Kivara %1 a été téléchargé et vérifié. Kivara redémarre pour terminer l’installation.</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <location filename="../app/shell/AppDelegate.cpp" line="+23"/>
+        <location filename="../app/shell/AppDelegate.cpp" line="+24"/>
         <source>Finish or cancel the export before checking for updates.</source>
         <translation>アップデートを確認する前に、書き出しが終わるのを待つか、書き出しをキャンセルしてください。</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>Captions</name>
     <message>
-        <location filename="../core/captions/CaptionRetiming.cpp" line="+75"/>
+        <location filename="../core/captions/CaptionRetiming.cpp" line="+76"/>
         <source>Line %1 has a time that cannot be read: “%2”.</source>
         <translation>%1 行目に読み取れない時刻があります：「%2」</translation>
     </message>
@@ -37,12 +37,12 @@
         <translation>SubRip ファイルではありません。字幕の時刻が見つかりませんでした。</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>This is not a WebVTT file: it does not begin with WEBVTT.</source>
         <translation>WebVTT ファイルではありません。先頭が WEBVTT ではありません。</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Line %1 names the fields of the events without their Start and End.</source>
         <translation>%1 行目のイベントのフィールド定義に Start と End がありません。</translation>
     </message>
@@ -52,12 +52,12 @@
         <translation>SSA／ASS ファイルではありません。[Events] セクションがありません。</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionSaving.cpp" line="+23"/>
+        <location filename="../core/captions/CaptionSaving.cpp" line="+24"/>
         <source>This is not a caption file: it is not a regular file.</source>
         <translation>字幕ファイルではありません。通常のファイルではありません。</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>At %L1 MB, this is too large to be a caption file.</source>
         <translation>%L1 MB あり、字幕ファイルとしては大きすぎます。</translation>
     </message>
@@ -72,7 +72,7 @@
         <translation>同じ名前のファイルがすでにあるため、そのファイルを残しました。</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionText.cpp" line="+63"/>
+        <location filename="../core/captions/CaptionText.cpp" line="+64"/>
         <source>This is not a caption file: it holds binary data.</source>
         <translation>字幕ファイルではありません。バイナリデータが含まれています。</translation>
     </message>
@@ -85,7 +85,7 @@
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Usage: kivara [FILE…]
 
 Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or
@@ -121,6 +121,196 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <source>Open a video or drop one into this window.</source>
+        <translation>動画を開くか、このウィンドウにドロップしてください。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Donate &amp; Support</source>
+        <translation>寄付とサポート</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open Video…</source>
+        <translation>動画を開く…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Donate and support Kivara</source>
+        <translation>Kivara に寄付して支援する</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Current speed</source>
+        <translation>現在の速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Updates as you move the slider or choose a preset.</source>
+        <translation>スライダーを動かすかプリセットを選ぶと変わります。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Choose a video to get started</source>
+        <translation>動画を選んで始めましょう</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Video speed</source>
+        <translation>動画の速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>0.25 times to 4 times speed; center is normal speed.</source>
+        <translation>0.25 倍から 4 倍の速度。中央が通常の速度です。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Speed presets</source>
+        <translation>速度プリセット</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preserve audio pitch</source>
+        <translation>音の高さを保つ</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keep voices and music at their original pitch. Turn off to let pitch change with speed.</source>
+        <translation>声や音楽を元の高さのまま保ちます。オフにすると、速度に合わせて音の高さが変わります。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Speed up silences</source>
+        <translation>無音部分を速める</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
+        <translation>間は 4 倍速、話し声は選んだ速度で再生します。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
+        <translation>言葉の間を 4× で、話し声を選んだ速度で再生します。フレームはすべて残ります。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Play Preview</source>
+        <translation>プレビューを再生</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Export progress</source>
+        <translation>書き出しの進み具合</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MP4 · MOV · M4V</source>
+        <translation>MP4 · MOV · M4V</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Show in Folder</source>
+        <translation>フォルダーに表示</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel Export</source>
+        <translation>書き出しをキャンセル</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save As…</source>
+        <translation>名前を付けて保存…</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorText.cpp" line="+31"/>
+        <source>Video + audio</source>
+        <translation>映像＋音声</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>No audio</source>
+        <translation>音声なし</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original audio pitch</source>
+        <translation>元の音の高さ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pitch follows speed</source>
+        <translation>音の高さは速度に連動</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 speed · %2</source>
+        <extracomment>The preview&apos;s line: &quot;1.5× speed · Original audio pitch&quot;.</extracomment>
+        <translation>速度 %1 · %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No silences found</source>
+        <translation>無音部分は見つかりませんでした</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Silences save %1</source>
+        <translation>無音部分で %1 短縮</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silences need sound</source>
+        <translation>無音部分の短縮には音声が必要です</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>At %L1 fps, pauses play no faster than speech</source>
+        <translation>%L1 fps では、間は話し声より速くなりません</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Saved %1</source>
+        <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
+        <translation>%1 を保存しました</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Saved %1 with its captions</source>
+        <translation>%1 を字幕とともに保存しました</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>One more caption file was not saved.</source>
+        <translation>ほかに字幕ファイルが 1 つ保存されませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n more caption files were not saved.</source>
+        <translation>
+            <numerusform>ほかに字幕ファイルが %n 個保存されませんでした。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saving… %1%</source>
+        <translation>保存しています… %1%</translation>
+    </message>
+</context>
+<context>
     <name>FinderActionInstaller</name>
     <message>
         <location filename="../app/desktop/FinderActionInstaller.cpp" line="+27"/>
@@ -128,7 +318,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>別の「%1」アクションがすでにあるため、そのまま残しました。Kivara のアクションをインストールする前に、ファイルマネージャーのアクションフォルダーで名前を変更してください。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>The file manager action could not be read.</source>
         <translation>ファイルマネージャーのアクションを読み込めませんでした。</translation>
     </message>
@@ -138,7 +328,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>同梱のファイルマネージャー用アクションが見つかりません。</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>%1 and %2</source>
         <extracomment>The last two file managers of a list: &quot;Files, Dolphin and Nemo&quot;.</extracomment>
         <translation>%1 と %2</translation>
@@ -177,22 +367,22 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>情報とサポート…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Check for Updates…</source>
         <translation>アップデートを確認…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Hide Kivara</source>
         <translation>Kivara を隠す</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quit Kivara</source>
         <translation>Kivara を終了</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>File</source>
         <translation>ファイル</translation>
     </message>
@@ -202,12 +392,12 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>閉じる</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Undo</source>
         <translation>元に戻す</translation>
     </message>
@@ -404,12 +594,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
     </message>
     <message>
         <location line="+83"/>
-        <location filename="../tools/retime/BatchReport.cpp" line="+109"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>キャンセルしました。</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Saved %1 (%2)</source>
         <translation>%1 を保存しました（%2）</translation>
     </message>
@@ -444,7 +634,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>不明なオプション %1 です。</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Enter a speed from %1 (the --speed) to 4×.</source>
         <translation>%1（--speed の値）から 4× までの速度を入力してください。</translation>
     </message>
@@ -475,12 +665,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>%1 が、処理対象の動画の一つである %2 として保存されてしまいます。</translation>
     </message>
     <message>
-        <location filename="../tools/retime/BatchReport.cpp" line="-32"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="-33"/>
         <source>Saving %1 as %2</source>
         <translation>%1 を %2 として保存中</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Saved %1 (%2/%n files, %3)</source>
         <translation>
             <numerusform>%1 を保存しました（%2/%n ファイル、%3）</numerusform>
@@ -494,7 +684,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Saved %1 of %n file in %2</source>
         <translation>
             <numerusform>%n ファイル中 %1 ファイルを %2 で保存しました</numerusform>
@@ -582,12 +772,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>無音部分は音声から検出しますが、この動画には音声がありません。全体を %1 で保存しました。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no faster than the speech; saved at %3 throughout.</source>
         <translation>毎秒 %L1 フレームでは、すべてのフレームを残すため間は最大 %2 でしか再生できず、話し声より速くなりません。全体を %3 で保存しました。</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 → %2; silences saved %3</source>
         <translation>%1 → %2、無音の短縮 %3</translation>
     </message>
@@ -613,12 +803,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>現在のフォルダーを読み込めないため、相対パスを開けません。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Kivara is already running but did not answer. Try again, or quit the running Kivara first.</source>
         <translation>Kivara はすでに起動していますが、応答がありません。もう一度試すか、起動中の Kivara を先に終了してください。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>files opened later will start another Kivara: %1</source>
         <translation>後から開くファイルは別の Kivara で開かれます: %1</translation>
     </message>
@@ -656,17 +846,17 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>映像トラックが 1 つの動画を選んでください。マルチビューの動画にはまだ対応していません。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Videos with multiple audio tracks are not supported yet.</source>
         <translation>複数の音声トラックを持つ動画にはまだ対応していません。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video contains captions or subtitles. This version cannot retime them safely.</source>
         <translation>この動画には字幕が含まれています。このバージョンでは字幕のタイミングを安全に調整できません。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video has no readable duration.</source>
         <translation>この動画の長さを読み取れません。</translation>
     </message>
@@ -686,7 +876,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>その場所にはすでにファイルがあります。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video cannot be exported on this system.</source>
         <translation>このシステムではこの動画を書き出せません。</translation>
     </message>
@@ -701,7 +891,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>書き出した動画が検証に通りませんでした。既存のファイルはそのまま残っています。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A file appeared at this destination. Choose a different name.</source>
         <translation>保存先にファイルが現れました。別の名前を選んでください。</translation>
     </message>
@@ -722,7 +912,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>情報とサポート</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Version %1</source>
         <translation>バージョン %1</translation>
     </message>
@@ -737,12 +927,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>Vuvido ravov aderu をあなたのコンピューターで。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Kivara is free. Donations help support development.</source>
         <translation>Kivara は無料です。寄付は開発の支えになります。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Donate</source>
         <translation>寄付する</translation>
     </message>
@@ -767,12 +957,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>アップデートはダウンロードの進み具合を表示し、インストールして再起動するか確認します。動画がこのコンピューターの外に出ることはありません。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Set Up File Manager Action…</source>
         <translation>ファイルマネージャーのアクションを設定…</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Install %1 in your file manager’s context menu. Existing custom actions are kept. Set up again after moving the app.</source>
         <translation>ファイルマネージャーのコンテキストメニューに「%1」を追加します。既存のカスタムアクションはそのまま残ります。アプリを移動したら、もう一度設定してください。</translation>
     </message>
@@ -880,12 +1070,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>Kivara はアップデートを確認できません</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>This copy of Kivara was built without an update feed.</source>
         <translation>この Kivara はアップデートの配信元なしでビルドされています。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Check for updates automatically?</source>
         <translation>アップデートを自動的に確認しますか？</translation>
     </message>
@@ -905,18 +1095,18 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>確認しない</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Checking for updates…</source>
         <translation>アップデートを確認しています…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-43"/>
         <source>A new version of Kivara is available!</source>
         <translation>Kivara の新しいバージョンがあります！</translation>
     </message>
@@ -946,7 +1136,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>最新の状態です！</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 is the newest version available.</source>
         <translation>Kivara %1 が最新のバージョンです。</translation>
     </message>
@@ -956,12 +1146,12 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>アップデートをダウンロードしています… %1 / %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Ready to install</source>
         <translation>インストールの準備ができました</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 has been downloaded and verified. Kivara restarts to finish installing it.</source>
         <translation>Kivara %1 をダウンロードして検証しました。インストールを完了するために Kivara を再起動します。</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <location filename="../app/shell/AppDelegate.cpp" line="+23"/>
+        <location filename="../app/shell/AppDelegate.cpp" line="+24"/>
         <source>Finish or cancel the export before checking for updates.</source>
         <translation>Aguarde o fim da exportação ou cancele-a antes de procurar atualizações.</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>Captions</name>
     <message>
-        <location filename="../core/captions/CaptionRetiming.cpp" line="+75"/>
+        <location filename="../core/captions/CaptionRetiming.cpp" line="+76"/>
         <source>Line %1 has a time that cannot be read: “%2”.</source>
         <translation>A linha %1 tem um tempo que não pode ser lido: “%2”.</translation>
     </message>
@@ -37,12 +37,12 @@
         <translation>Este não é um arquivo SubRip: nenhum tempo de legenda foi encontrado nele.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>This is not a WebVTT file: it does not begin with WEBVTT.</source>
         <translation>Este não é um arquivo WebVTT: ele não começa com WEBVTT.</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Line %1 names the fields of the events without their Start and End.</source>
         <translation>A linha %1 nomeia os campos dos eventos sem os campos Start e End.</translation>
     </message>
@@ -52,12 +52,12 @@
         <translation>Este não é um arquivo SSA ou ASS: ele não tem a seção [Events].</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionSaving.cpp" line="+23"/>
+        <location filename="../core/captions/CaptionSaving.cpp" line="+24"/>
         <source>This is not a caption file: it is not a regular file.</source>
         <translation>Este não é um arquivo de legendas: não é um arquivo comum.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>At %L1 MB, this is too large to be a caption file.</source>
         <translation>Com %L1 MB, este arquivo é grande demais para ser de legendas.</translation>
     </message>
@@ -72,7 +72,7 @@
         <translation>Já existe um arquivo com esse nome, e ele foi mantido.</translation>
     </message>
     <message>
-        <location filename="../core/captions/CaptionText.cpp" line="+63"/>
+        <location filename="../core/captions/CaptionText.cpp" line="+64"/>
         <source>This is not a caption file: it holds binary data.</source>
         <translation>Este não é um arquivo de legendas: ele contém dados binários.</translation>
     </message>
@@ -85,7 +85,7 @@
         <translation>opção desconhecida %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Usage: kivara [FILE…]
 
 Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or
@@ -121,6 +121,197 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <source>Open a video or drop one into this window.</source>
+        <translation>Abra um vídeo ou arraste um para esta janela.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Donate &amp; Support</source>
+        <translation>Doar &amp; suporte</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open Video…</source>
+        <translation>Abrir vídeo…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Donate and support Kivara</source>
+        <translation>Doar e apoiar o Kivara</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Current speed</source>
+        <translation>Velocidade atual</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Updates as you move the slider or choose a preset.</source>
+        <translation>Muda quando você move o controle deslizante ou escolhe uma velocidade predefinida.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Choose a video to get started</source>
+        <translation>Escolha um vídeo para começar</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Video speed</source>
+        <translation>Velocidade do vídeo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>0.25 times to 4 times speed; center is normal speed.</source>
+        <translation>De 0,25 a 4 vezes a velocidade; o centro é a velocidade normal.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Speed presets</source>
+        <translation>Velocidades predefinidas</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preserve audio pitch</source>
+        <translation>Manter o tom do áudio</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keep voices and music at their original pitch. Turn off to let pitch change with speed.</source>
+        <translation>Mantém vozes e música no tom original. Desative para que o tom mude com a velocidade.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Speed up silences</source>
+        <translation>Acelerar silêncios</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
+        <translation>As pausas tocam 4 vezes mais rápido; a fala, na velocidade escolhida.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Reproduz as pausas entre as palavras a 4× e a fala na velocidade escolhida. Todo quadro é mantido.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Play Preview</source>
+        <translation>Reproduzir prévia</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Export progress</source>
+        <translation>Progresso da exportação</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MP4 · MOV · M4V</source>
+        <translation>MP4 · MOV · M4V</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Show in Folder</source>
+        <translation>Mostrar na pasta</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel Export</source>
+        <translation>Cancelar exportação</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save As…</source>
+        <translation>Salvar como…</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorText.cpp" line="+31"/>
+        <source>Video + audio</source>
+        <translation>Vídeo + áudio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>No audio</source>
+        <translation>Sem áudio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original audio pitch</source>
+        <translation>Tom original do áudio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pitch follows speed</source>
+        <translation>Tom acompanha a velocidade</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 speed · %2</source>
+        <extracomment>The preview&apos;s line: &quot;1.5× speed · Original audio pitch&quot;.</extracomment>
+        <translation>Velocidade %1 · %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>No silences found</source>
+        <translation>Nenhum silêncio encontrado</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Silences save %1</source>
+        <translation>Silêncios economizam %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silences need sound</source>
+        <translation>Silêncios precisam de som</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>At %L1 fps, pauses play no faster than speech</source>
+        <translation>A %L1 fps, as pausas não tocam mais rápido que a fala</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Saved %1</source>
+        <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
+        <translation>%1 salvo</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Saved %1 with its captions</source>
+        <translation>%1 salvo com as legendas</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>One more caption file was not saved.</source>
+        <translation>Mais um arquivo de legenda não foi salvo.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n more caption files were not saved.</source>
+        <translation>
+            <numerusform>Mais %n arquivo de legenda não foi salvo.</numerusform>
+            <numerusform>Mais %n arquivos de legenda não foram salvos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Saving… %1%</source>
+        <translation>Salvando… %1%</translation>
+    </message>
+</context>
+<context>
     <name>FinderActionInstaller</name>
     <message>
         <location filename="../app/desktop/FinderActionInstaller.cpp" line="+27"/>
@@ -128,7 +319,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Já existe uma ação “%1” diferente. Ela foi mantida. Renomeie-a na pasta de ações do seu gerenciador de arquivos antes de instalar a ação do Kivara.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>The file manager action could not be read.</source>
         <translation>Não foi possível ler a ação do gerenciador de arquivos.</translation>
     </message>
@@ -138,7 +329,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>A ação do gerenciador de arquivos que acompanha o Kivara está faltando.</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>%1 and %2</source>
         <extracomment>The last two file managers of a list: &quot;Files, Dolphin and Nemo&quot;.</extracomment>
         <translation>%1 e %2</translation>
@@ -177,22 +368,22 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Sobre &amp;&amp; suporte…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Check for Updates…</source>
         <translation>Procurar atualizações…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Hide Kivara</source>
         <translation>Ocultar o Kivara</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quit Kivara</source>
         <translation>Sair do Kivara</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>File</source>
         <translation>Arquivo</translation>
     </message>
@@ -202,12 +393,12 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Fechar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edit</source>
         <translation>Editar</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Undo</source>
         <translation>Desfazer</translation>
     </message>
@@ -406,12 +597,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
     </message>
     <message>
         <location line="+83"/>
-        <location filename="../tools/retime/BatchReport.cpp" line="+109"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Cancelado.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Saved %1 (%2)</source>
         <translation>Salvo %1 (%2)</translation>
     </message>
@@ -446,7 +637,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Opção desconhecida %1.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Enter a speed from %1 (the --speed) to 4×.</source>
         <translation>Digite uma velocidade de %1 (a --speed) a 4×.</translation>
     </message>
@@ -477,12 +668,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>%1 seria salvo como %2, que é um dos vídeos a processar.</translation>
     </message>
     <message>
-        <location filename="../tools/retime/BatchReport.cpp" line="-32"/>
+        <location filename="../tools/retime/BatchReport.cpp" line="-33"/>
         <source>Saving %1 as %2</source>
         <translation>Salvando %1 como %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Saved %1 (%2/%n files, %3)</source>
         <translation>
             <numerusform>Salvo %1 (%2/%n arquivo, %3)</numerusform>
@@ -498,7 +689,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Saved %1 of %n file in %2</source>
         <translation>
             <numerusform>%1 de %n arquivo salvo em %2</numerusform>
@@ -593,12 +784,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Os silêncios são encontrados no som, e este vídeo não tem som: salvo em %1 do início ao fim.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no faster than the speech; saved at %3 throughout.</source>
         <translation>A %L1 quadros por segundo, as pausas tocam no máximo a %2 para manter todo quadro: não mais rápido que a fala; salvo em %3 do início ao fim.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 → %2; silences saved %3</source>
         <translation>%1 → %2; silêncios economizaram %3</translation>
     </message>
@@ -624,12 +815,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>a pasta atual não pode ser lida, então caminhos relativos não podem ser abertos.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Kivara is already running but did not answer. Try again, or quit the running Kivara first.</source>
         <translation>O Kivara já está aberto, mas não respondeu. Tente de novo ou feche antes o Kivara aberto.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>files opened later will start another Kivara: %1</source>
         <translation>arquivos abertos depois vão iniciar outro Kivara: %1</translation>
     </message>
@@ -667,17 +858,17 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Escolha um vídeo com uma única faixa de vídeo. Vídeos multivisão ainda não são suportados.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Videos with multiple audio tracks are not supported yet.</source>
         <translation>Vídeos com várias faixas de áudio ainda não são suportados.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video contains captions or subtitles. This version cannot retime them safely.</source>
         <translation>Este vídeo contém legendas. Esta versão não consegue ajustá-las com segurança.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video has no readable duration.</source>
         <translation>Este vídeo não tem uma duração legível.</translation>
     </message>
@@ -697,7 +888,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Já existe um arquivo nesse local. Escolha outro nome.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>This video cannot be exported on this system.</source>
         <translation>Este vídeo não pode ser exportado neste sistema.</translation>
     </message>
@@ -712,7 +903,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>O vídeo exportado não passou na verificação. O arquivo existente foi preservado.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A file appeared at this destination. Choose a different name.</source>
         <translation>Um arquivo apareceu nesse destino. Escolha outro nome.</translation>
     </message>
@@ -733,7 +924,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Sobre &amp; suporte</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Version %1</source>
         <translation>Versão %1</translation>
     </message>
@@ -748,12 +939,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Vuvido ravov aderu no seu computador.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Kivara is free. Donations help support development.</source>
         <translation>O Kivara é gratuito. Doações ajudam no desenvolvimento.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Donate</source>
         <translation>Doar</translation>
     </message>
@@ -778,12 +969,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>As atualizações mostram o progresso do download e depois perguntam se devem instalar e reiniciar. Seus vídeos ficam neste computador.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Set Up File Manager Action…</source>
         <translation>Configurar ação do gerenciador de arquivos…</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Install %1 in your file manager’s context menu. Existing custom actions are kept. Set up again after moving the app.</source>
         <translation>Adiciona “%1” ao menu de contexto do seu gerenciador de arquivos. Ações personalizadas existentes são mantidas. Configure de novo depois de mover o aplicativo.</translation>
     </message>
@@ -891,12 +1082,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>O Kivara não pode procurar atualizações</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>This copy of Kivara was built without an update feed.</source>
         <translation>Esta cópia do Kivara foi compilada sem uma fonte de atualizações.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Check for updates automatically?</source>
         <translation>Procurar atualizações automaticamente?</translation>
     </message>
@@ -916,18 +1107,18 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Não procurar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Checking for updates…</source>
         <translation>Procurando atualizações…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-43"/>
         <source>A new version of Kivara is available!</source>
         <translation>Uma nova versão do Kivara está disponível!</translation>
     </message>
@@ -957,7 +1148,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>O Kivara está atualizado!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 is the newest version available.</source>
         <translation>O Kivara %1 é a versão mais recente.</translation>
     </message>
@@ -967,12 +1158,12 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Baixando atualização… %1 de %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Ready to install</source>
         <translation>Pronta para instalar</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Kivara %1 has been downloaded and verified. Kivara restarts to finish installing it.</source>
         <translation>O Kivara %1 foi baixado e verificado. O Kivara reinicia para concluir a instalação.</translation>
     </message>
