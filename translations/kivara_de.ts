@@ -134,6 +134,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
         <source>Open Video…</source>
         <translation>Video öffnen…</translation>
     </message>
@@ -200,6 +201,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Play Preview</source>
         <translation>Vorschau abspielen</translation>
     </message>
@@ -225,6 +227,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
         <source>Save As…</source>
         <translation>Speichern unter…</translation>
     </message>
@@ -278,6 +281,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     <message>
         <location line="+11"/>
         <location line="+3"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 gespeichert</translation>
@@ -309,6 +313,119 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <location line="+6"/>
         <source>Saving… %1%</source>
         <translation>Speichern … %1 %</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <source>Pause Preview</source>
+        <translation>Vorschau anhalten</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel the export before closing this window.</source>
+        <translation>Brechen Sie den Export ab, bevor Sie dieses Fenster schließen.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <source>MPEG-4 Movie</source>
+        <translation>MPEG-4-Film</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+1"/>
+        <source>QuickTime Movie</source>
+        <translation>QuickTime-Film</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG-4 Video</source>
+        <translation>MPEG-4-Video</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Wait for the export to finish, or cancel it before opening another video.</source>
+        <translation>Warten Sie, bis der Export fertig ist, oder brechen Sie ihn ab, bevor Sie ein anderes Video öffnen.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select one video at a time in your file manager.</source>
+        <translation>Wählen Sie in Ihrer Dateiverwaltung jeweils nur ein Video aus.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Loading video…</source>
+        <translation>Video wird geladen…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading video and audio</source>
+        <translation>Video und Ton werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+95"/>
+        <source>%1 speed</source>
+        <translation>%1 Geschwindigkeit</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Preview your speed, then save a copy.</source>
+        <translation>Prüfen Sie die Geschwindigkeit in der Vorschau und speichern Sie dann eine Kopie.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Couldn’t open video</source>
+        <translation>Video konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location line="+178"/>
+        <source>Preview couldn’t play this video.</source>
+        <translation>Die Vorschau konnte dieses Video nicht abspielen.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Finding silences…</source>
+        <translation>Pausen werden gesucht…</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Preparing export…</source>
+        <translation>Export wird vorbereitet…</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Export cancelled. Existing files were preserved.</source>
+        <translation>Export abgebrochen. Vorhandene Dateien wurden beibehalten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Export failed: %1</source>
+        <translation>Export fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <source>Save a new copy, or choose the original file to replace it.</source>
+        <translation>Speichern Sie eine neue Kopie oder wählen Sie die Originaldatei, um sie zu ersetzen.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Save Video As</source>
+        <translation>Video speichern unter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Export failed</source>
+        <translation>Export fehlgeschlagen</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -200,6 +201,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Play Preview</source>
         <translation>Reproducir vista previa</translation>
     </message>
@@ -225,6 +227,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
         <source>Save As…</source>
         <translation>Guardar como…</translation>
     </message>
@@ -278,6 +281,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>Guardado %1</translation>
@@ -309,6 +313,119 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <location line="+6"/>
         <source>Saving… %1%</source>
         <translation>Guardando… %1 %</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <source>Pause Preview</source>
+        <translation>Pausar vista previa</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel the export before closing this window.</source>
+        <translation>Cancele la exportación antes de cerrar esta ventana.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Videos</source>
+        <translation>Vídeos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <source>MPEG-4 Movie</source>
+        <translation>Película MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+1"/>
+        <source>QuickTime Movie</source>
+        <translation>Película QuickTime</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG-4 Video</source>
+        <translation>Vídeo MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Wait for the export to finish, or cancel it before opening another video.</source>
+        <translation>Espere a que termine la exportación o cancélela antes de abrir otro vídeo.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select one video at a time in your file manager.</source>
+        <translation>Seleccione un solo vídeo cada vez en su gestor de archivos.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Loading video…</source>
+        <translation>Cargando vídeo…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading video and audio</source>
+        <translation>Leyendo vídeo y audio</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+95"/>
+        <source>%1 speed</source>
+        <translation>Velocidad %1</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Preview your speed, then save a copy.</source>
+        <translation>Pruebe la velocidad en la vista previa y guarde una copia.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Couldn’t open video</source>
+        <translation>No se ha podido abrir el vídeo</translation>
+    </message>
+    <message>
+        <location line="+178"/>
+        <source>Preview couldn’t play this video.</source>
+        <translation>La vista previa no ha podido reproducir este vídeo.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Finding silences…</source>
+        <translation>Buscando silencios…</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Preparing export…</source>
+        <translation>Preparando la exportación…</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Export cancelled. Existing files were preserved.</source>
+        <translation>Exportación cancelada. Se han conservado los archivos existentes.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Export failed: %1</source>
+        <translation>Error en la exportación: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <source>Save a new copy, or choose the original file to replace it.</source>
+        <translation>Guarde una copia nueva o elija el archivo original para reemplazarlo.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Save Video As</source>
+        <translation>Guardar vídeo como</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Export failed</source>
+        <translation>Error en la exportación</translation>
     </message>
 </context>
 <context>

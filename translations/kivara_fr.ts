@@ -134,6 +134,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
         <source>Open Video…</source>
         <translation>Ouvrir une vidéo…</translation>
     </message>
@@ -200,6 +201,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Play Preview</source>
         <translation>Lire l’aperçu</translation>
     </message>
@@ -225,6 +227,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
         <source>Save As…</source>
         <translation>Enregistrer sous…</translation>
     </message>
@@ -278,6 +281,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     <message>
         <location line="+11"/>
         <location line="+3"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 enregistré</translation>
@@ -309,6 +313,119 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <location line="+6"/>
         <source>Saving… %1%</source>
         <translation>Enregistrement… %1&#xa0;%</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <source>Pause Preview</source>
+        <translation>Mettre l’aperçu en pause</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel the export before closing this window.</source>
+        <translation>Annulez l’exportation avant de fermer cette fenêtre.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Videos</source>
+        <translation>Vidéos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <source>MPEG-4 Movie</source>
+        <translation>Film MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+1"/>
+        <source>QuickTime Movie</source>
+        <translation>Film QuickTime</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG-4 Video</source>
+        <translation>Vidéo MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Wait for the export to finish, or cancel it before opening another video.</source>
+        <translation>Attendez la fin de l’exportation ou annulez-la avant d’ouvrir une autre vidéo.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select one video at a time in your file manager.</source>
+        <translation>Sélectionnez une seule vidéo à la fois dans votre gestionnaire de fichiers.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Loading video…</source>
+        <translation>Chargement de la vidéo…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading video and audio</source>
+        <translation>Lecture de l’image et du son</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+95"/>
+        <source>%1 speed</source>
+        <translation>Vitesse %1</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Preview your speed, then save a copy.</source>
+        <translation>Vérifiez la vitesse dans l’aperçu, puis enregistrez une copie.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Couldn’t open video</source>
+        <translation>Impossible d’ouvrir la vidéo</translation>
+    </message>
+    <message>
+        <location line="+178"/>
+        <source>Preview couldn’t play this video.</source>
+        <translation>L’aperçu n’a pas pu lire cette vidéo.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Finding silences…</source>
+        <translation>Recherche des silences…</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Preparing export…</source>
+        <translation>Préparation de l’exportation…</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Export cancelled. Existing files were preserved.</source>
+        <translation>Exportation annulée. Les fichiers existants ont été conservés.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Export failed: %1</source>
+        <translation>Échec de l’exportation&#xa0;: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <source>Save a new copy, or choose the original file to replace it.</source>
+        <translation>Enregistrez une nouvelle copie, ou choisissez le fichier d’origine pour le remplacer.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Save Video As</source>
+        <translation>Enregistrer la vidéo sous</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Export failed</source>
+        <translation>Échec de l’exportation</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
         <source>Open Video…</source>
         <translation>動画を開く…</translation>
     </message>
@@ -200,6 +201,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Play Preview</source>
         <translation>プレビューを再生</translation>
     </message>
@@ -225,6 +227,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
         <source>Save As…</source>
         <translation>名前を付けて保存…</translation>
     </message>
@@ -278,6 +281,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     <message>
         <location line="+11"/>
         <location line="+3"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 を保存しました</translation>
@@ -308,6 +312,119 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <location line="+6"/>
         <source>Saving… %1%</source>
         <translation>保存しています… %1%</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <source>Pause Preview</source>
+        <translation>プレビューを一時停止</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel the export before closing this window.</source>
+        <translation>このウィンドウを閉じる前に、書き出しをキャンセルしてください。</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Videos</source>
+        <translation>動画</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <source>MPEG-4 Movie</source>
+        <translation>MPEG-4 ムービー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+1"/>
+        <source>QuickTime Movie</source>
+        <translation>QuickTime ムービー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG-4 Video</source>
+        <translation>MPEG-4 ビデオ</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Wait for the export to finish, or cancel it before opening another video.</source>
+        <translation>別の動画を開く前に、書き出しが終わるのを待つか、書き出しをキャンセルしてください。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select one video at a time in your file manager.</source>
+        <translation>ファイルマネージャーで動画を 1 つずつ選んでください。</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Loading video…</source>
+        <translation>動画を読み込んでいます…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading video and audio</source>
+        <translation>映像と音声を読み込んでいます</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+95"/>
+        <source>%1 speed</source>
+        <translation>速度 %1</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Preview your speed, then save a copy.</source>
+        <translation>速度をプレビューで確かめてから、コピーを保存してください。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Couldn’t open video</source>
+        <translation>動画を開けませんでした</translation>
+    </message>
+    <message>
+        <location line="+178"/>
+        <source>Preview couldn’t play this video.</source>
+        <translation>プレビューでこの動画を再生できませんでした。</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Finding silences…</source>
+        <translation>無音部分を探しています…</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Preparing export…</source>
+        <translation>書き出しを準備しています…</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Export cancelled. Existing files were preserved.</source>
+        <translation>書き出しをキャンセルしました。既存のファイルはそのまま残っています。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Export failed: %1</source>
+        <translation>書き出しに失敗しました: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <source>Save a new copy, or choose the original file to replace it.</source>
+        <translation>新しいコピーとして保存するか、元のファイルを選んで置き換えてください。</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Save Video As</source>
+        <translation>動画に名前を付けて保存</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Export failed</source>
+        <translation>書き出しに失敗しました</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -200,6 +201,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Play Preview</source>
         <translation>Reproduzir prévia</translation>
     </message>
@@ -225,6 +227,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
         <source>Save As…</source>
         <translation>Salvar como…</translation>
     </message>
@@ -278,6 +281,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 salvo</translation>
@@ -309,6 +313,119 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <location line="+6"/>
         <source>Saving… %1%</source>
         <translation>Salvando… %1%</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <source>Pause Preview</source>
+        <translation>Pausar prévia</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Cancel the export before closing this window.</source>
+        <translation>Cancele a exportação antes de fechar esta janela.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Videos</source>
+        <translation>Vídeos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <source>MPEG-4 Movie</source>
+        <translation>Filme MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+1"/>
+        <source>QuickTime Movie</source>
+        <translation>Filme QuickTime</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG-4 Video</source>
+        <translation>Vídeo MPEG-4</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Wait for the export to finish, or cancel it before opening another video.</source>
+        <translation>Aguarde o fim da exportação ou cancele-a antes de abrir outro vídeo.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select one video at a time in your file manager.</source>
+        <translation>Selecione um vídeo por vez no seu gerenciador de arquivos.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Loading video…</source>
+        <translation>Carregando vídeo…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading video and audio</source>
+        <translation>Lendo vídeo e áudio</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+95"/>
+        <source>%1 speed</source>
+        <translation>Velocidade %1</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Preview your speed, then save a copy.</source>
+        <translation>Confira a velocidade na prévia e salve uma cópia.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Couldn’t open video</source>
+        <translation>Não foi possível abrir o vídeo</translation>
+    </message>
+    <message>
+        <location line="+178"/>
+        <source>Preview couldn’t play this video.</source>
+        <translation>A prévia não conseguiu reproduzir este vídeo.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Finding silences…</source>
+        <translation>Procurando silêncios…</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Preparing export…</source>
+        <translation>Preparando exportação…</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Export cancelled. Existing files were preserved.</source>
+        <translation>Exportação cancelada. Os arquivos existentes foram preservados.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Export failed: %1</source>
+        <translation>Falha na exportação: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <source>Save a new copy, or choose the original file to replace it.</source>
+        <translation>Salve uma nova cópia ou escolha o arquivo original para substituí-lo.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Save Video As</source>
+        <translation>Salvar vídeo como</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Export failed</source>
+        <translation>Falha na exportação</translation>
     </message>
 </context>
 <context>

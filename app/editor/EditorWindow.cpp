@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -136,10 +137,10 @@ void EditorWindow::wireControls() {
     connect(m_player.get(), &Player::rateChanged, this, &EditorWindow::updatePlayButton);
     connect(m_finder, &SilenceFinder::finished, this, &EditorWindow::silencesFound);
 
-    m_openAction = new QAction(QStringLiteral("Open Video\u2026"), c.window);
+    m_openAction = new QAction(QCoreApplication::translate("Editor", "Open Video…"), c.window);
     m_openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_openAction, &QAction::triggered, this, &EditorWindow::chooseVideo);
-    m_saveAction = new QAction(QStringLiteral("Save As\u2026"), c.window);
+    m_saveAction = new QAction(QCoreApplication::translate("Editor", "Save As…"), c.window);
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_saveAction, &QAction::triggered, this, &EditorWindow::save);
     c.window->addAction(m_openAction);
@@ -216,7 +217,8 @@ void EditorWindow::updateControls() {
 
 void EditorWindow::updatePlayButton() {
     const bool paused = m_player->rate() == 0;
-    m_controls.playButton->setText(paused ? QStringLiteral("Play Preview") : QStringLiteral("Pause Preview"));
+    m_controls.playButton->setText(paused ? QCoreApplication::translate("Editor", "Play Preview")
+                                          : QCoreApplication::translate("Editor", "Pause Preview"));
     m_controls.playButton->setIcon(
         StrelStyle::symbol(paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
 }
@@ -237,7 +239,7 @@ void EditorWindow::showSupport() {
 
 bool EditorWindow::windowShouldClose() {
     if (in({EditorSituation::Exporting})) {
-        showError(QStringLiteral("Cancel the export before closing this window."));
+        showError(QCoreApplication::translate("Editor", "Cancel the export before closing this window."));
         return false;
     }
     m_player->pause();
@@ -269,10 +271,11 @@ void EditorWindow::chooseVideo() {
     dialog->setFileMode(QFileDialog::ExistingFile);
     // The filters' patterns are long (every case of each extension); the dialog shows their names.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilters({nameFilter(QStringLiteral("Videos"), {"mp4", "mov", "m4v"}),
-                            nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"}),
-                            nameFilter(QStringLiteral("QuickTime Movie"), {"mov"}),
-                            nameFilter(QStringLiteral("MPEG-4 Video"), {"m4v"})});
+    dialog->setNameFilters(
+        {nameFilter(QCoreApplication::translate("Editor", "Videos"), {"mp4", "mov", "m4v"}),
+         nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Movie"), {"mp4"}),
+         nameFilter(QCoreApplication::translate("Editor", "QuickTime Movie"), {"mov"}),
+         nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Video"), {"m4v"})});
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog] {
         const QList<QUrl> chosen = dialog->selectedUrls();
@@ -285,12 +288,12 @@ void EditorWindow::chooseVideo() {
 void EditorWindow::open(const QList<QUrl>& urls) {
     showWindow();
     if (in({EditorSituation::Exporting})) {
-        showError(
-            QStringLiteral("Wait for the export to finish, or cancel it before opening another video."));
+        showError(QCoreApplication::translate(
+            "Editor", "Wait for the export to finish, or cancel it before opening another video."));
         return;
     }
     if (urls.size() != 1) {
-        showError(QStringLiteral("Select one video at a time in your file manager."));
+        showError(QCoreApplication::translate("Editor", "Select one video at a time in your file manager."));
         return;
     }
     startLoading(urls.front());
@@ -314,14 +317,15 @@ void EditorWindow::startLoading(const QUrl& url) {
 
     const EditorControls& c = m_controls;
     c.nameLabel->setText(url.fileName());
-    c.detailLabel->setText(QStringLiteral("Loading video\u2026"));
-    c.status->setText(QStringLiteral("Reading video and audio"));
+    c.detailLabel->setText(QCoreApplication::translate("Editor", "Loading video…"));
+    c.status->setText(QCoreApplication::translate("Editor", "Reading video and audio"));
     c.revealButton->hide();
 
     m_selectedSpeed = Speed(1);
     c.speedReadout->setText(m_selectedSpeed.label());
     c.slider->setLogValue(0);
-    c.slider->setValueDescription(m_selectedSpeed.label() + QStringLiteral(" speed"));
+    c.slider->setValueDescription(
+        QCoreApplication::translate("Editor", "%1 speed").arg(m_selectedSpeed.label()));
     c.presets->setSelectedSegment(presetIndexOfOne);
     {
         const QSignalBlocker quiet(c.pitch);
@@ -371,7 +375,8 @@ void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source, const QStr
     m_isLoading = false;
     const CGSize size = m_source->displaySize();
     m_controls.detailLabel->setText(sourceDetailText(size.width, size.height, m_source->hasAudio()));
-    m_controls.status->setText(QStringLiteral("Preview your speed, then save a copy."));
+    m_controls.status->setText(
+        QCoreApplication::translate("Editor", "Preview your speed, then save a copy."));
     rebuildPreview(false);
 }
 
@@ -379,7 +384,7 @@ void EditorWindow::loadFailed(const QString& message) {
     if (!in({EditorSituation::Loading}))
         return;
     m_isLoading = false;
-    m_controls.detailLabel->setText(QStringLiteral("Couldn\u2019t open video"));
+    m_controls.detailLabel->setText(QCoreApplication::translate("Editor", "Couldn’t open video"));
     m_controls.status->setText(message);
     updateControls();
 }
@@ -415,7 +420,7 @@ void EditorWindow::silencesChanged() {
 void EditorWindow::showSpeed(Speed x) {
     const EditorControls& c = m_controls;
     c.speedReadout->setText(x.label());
-    c.slider->setValueDescription(x.label() + QStringLiteral(" speed"));
+    c.slider->setValueDescription(QCoreApplication::translate("Editor", "%1 speed").arg(x.label()));
     c.slider->setLogValue(std::log2(x.value()));
     const auto& speeds = presetSpeeds();
     const auto preset = std::find(speeds.begin(), speeds.end(), x.value());
@@ -557,7 +562,8 @@ void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
 QString EditorWindow::previewStatus(Speed x) const {
     if (m_player->itemStatus() == Player::ItemStatus::Failed) {
         const QString& error = m_player->itemError();
-        return error.isEmpty() ? QStringLiteral("Preview couldn\u2019t play this video.") : error;
+        return error.isEmpty() ? QCoreApplication::translate("Editor", "Preview couldn’t play this video.")
+                               : error;
     }
     QString status = previewStatusText(x, m_source->hasAudio(), m_controls.pitch->isChecked());
     const QString silences = silenceStatusText(m_edit->silences(), m_source->frameRate());
@@ -589,7 +595,7 @@ QString EditorWindow::durationLine(Speed x) const {
     if (!silencesRequested())
         return durationChangeText(d, d / x.value());
     if (!m_finder->isDone())
-        return QStringLiteral("Finding silences\u2026");
+        return QCoreApplication::translate("Editor", "Finding silences…");
     // What the edit will last, from the same plan the edit is made from.
     const SilencePlan plan = planSilences(x, silenceRequest(), m_source->frameRate());
     return durationChangeText(d, plan.map.saved(m_source->duration()).seconds());
@@ -634,7 +640,7 @@ void EditorWindow::nameChosen() {
         m_previewTask->cancel();
     m_controls.progress->setValue(0);
     m_controls.progress->show();
-    m_controls.status->setText(QStringLiteral("Preparing export\u2026"));
+    m_controls.status->setText(QCoreApplication::translate("Editor", "Preparing export…"));
     updateControls();
     connect(job, &SaveJob::progressed, this, &EditorWindow::exportProgressed);
     connect(job, &SaveJob::ended, this, &EditorWindow::exportEnded);
@@ -668,10 +674,12 @@ void EditorWindow::exportEnded() {
         m_controls.revealButton->show();
         break;
     case SaveJob::Stage::Cancelled:
-        m_controls.status->setText(QStringLiteral("Export cancelled. Existing files were preserved."));
+        m_controls.status->setText(
+            QCoreApplication::translate("Editor", "Export cancelled. Existing files were preserved."));
         break;
     case SaveJob::Stage::Failed:
-        m_controls.status->setText(QStringLiteral("Export failed: ") + job.failure());
+        m_controls.status->setText(
+            QCoreApplication::translate("Editor", "Export failed: %1").arg(job.failure()));
         break;
     case SaveJob::Stage::ChoosingName:
     case SaveJob::Stage::Exporting:

@@ -9,6 +9,7 @@
 #include "VideoExporter.h"
 #include "media/framework/Worker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,14 +40,17 @@ bool sameFile(const QUrl& a, const QUrl& b) {
     return resolved(a) == resolved(b);
 }
 
-const QString saveMessage = QStringLiteral("Save a new copy, or choose the original file to replace it.");
+QString saveMessage() {
+    return QCoreApplication::translate("Editor",
+                                       "Save a new copy, or choose the original file to replace it.");
+}
 
 // The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
 // fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
 // ours, so the status line says it while that dialog is open.
 void showSaveMessage(QFileDialog* dialog, QLabel* status) {
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* line = new QLabel(saveMessage, dialog);
+        auto* line = new QLabel(saveMessage(), dialog);
         line->setObjectName(QStringLiteral("saveMessage"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
@@ -56,9 +60,9 @@ void showSaveMessage(QFileDialog* dialog, QLabel* status) {
     if (!status)
         return;
     const QString before = status->text();
-    status->setText(saveMessage);
+    status->setText(saveMessage());
     QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
-        if (status->text() == saveMessage)
+        if (status->text() == saveMessage())
             status->setText(before);
     });
 }
@@ -86,16 +90,16 @@ void SaveJob::chooseName(QLabel* status) {
     const QUrl source = m_edit->sourceURL();
     const QString proposal = proposedFileName(source, m_edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
-    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
-    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
+    const QString mp4Filter = nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Movie"), {"mp4"});
+    const QString movFilter = nameFilter(QCoreApplication::translate("Editor", "QuickTime Movie"), {"mov"});
 
-    auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
+    auto* dialog = new QFileDialog(m_window, QCoreApplication::translate("Editor", "Save Video As"));
     m_dialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    dialog->setLabelText(QFileDialog::Accept, QCoreApplication::translate("Editor", "Save"));
     // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters({mp4Filter, movFilter});
@@ -193,13 +197,14 @@ void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr fa
     if (!failure) {
         m_stage = Stage::Saved;
         m_captions = std::move(captions);
-        tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
+        tellDesktopIfAway(QCoreApplication::translate("Editor", "Saved %1").arg(m_destination.fileName()), {},
+                          m_destination);
     } else if (m_cancelled || isCancellation(failure)) {
         m_stage = Stage::Cancelled;
     } else {
         m_stage = Stage::Failed;
         m_failure = failureMessage(failure);
-        tellDesktopIfAway(QStringLiteral("Export failed"), m_failure, {});
+        tellDesktopIfAway(QCoreApplication::translate("Editor", "Export failed"), m_failure, {});
     }
     m_exporter.reset();
     emit ended();

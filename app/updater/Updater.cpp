@@ -290,7 +290,7 @@ bool Updater::beginSession(UpdateCheck check) {
     std::optional<AppError> refusal;
     if (!m_delegate->mayPerformUpdateCheck(check, &refusal)) {
         if (check == UpdateCheck::Updates) {
-            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription() : exportRunningMessage);
+            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription() : exportRunningMessage());
         }
         return false;
     }
@@ -346,9 +346,9 @@ QString Updater::networkErrorMessage(QNetworkReply* reply) const {
     switch (reply->error()) {
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::InsecureRedirectError:
-        return untrustedServerMessage;
+        return untrustedServerMessage();
     default:
-        return unreachableMessage;
+        return unreachableMessage();
     }
 }
 
@@ -388,7 +388,7 @@ void Updater::feedFinished(QNetworkReply* reply) {
     }
     m_session->reply = nullptr;
     if (m_session->replyTooLarge) {
-        endSession(unreadableFeedMessage);
+        endSession(unreadableFeedMessage());
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -399,7 +399,7 @@ void Updater::feedFinished(QNetworkReply* reply) {
     try {
         update = newestUpdate(parseAppcast(reply->readAll(), reply->url()), m_configuration.currentVersion);
     } catch (const AppcastError&) {
-        endSession(unreadableFeedMessage);
+        endSession(unreadableFeedMessage());
         return;
     }
     if (!update) {
@@ -506,15 +506,15 @@ void Updater::downloadFinished(QNetworkReply* reply) {
     }
     m_session->reply = nullptr;
     if (m_session->replyTooLarge) {
-        endSession(unverifiedMessage);
+        endSession(unverifiedMessage());
     } else if (!m_session->writeError.isEmpty()) {
         endSession(cannotSaveMessage(m_session->writeError));
     } else if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage
+        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage()
                                                            : networkErrorMessage(reply));
     } else if (m_session->received != m_session->update->length) {
-        endSession(interruptedDownloadMessage);
+        endSession(interruptedDownloadMessage());
     } else {
         verifyAndPlace();
     }
@@ -527,12 +527,12 @@ void Updater::verifyAndPlace() {
         return;
     }
     if (!verifyUpdateSignature(file.fileName(), m_session->update->signature, m_configuration.publicKey)) {
-        endSession(unverifiedMessage);
+        endSession(unverifiedMessage());
         return;
     }
     if (m_session->replacesAppImage) {
         if (!isAppImage(file)) {
-            endSession(notAnAppImageMessage);
+            endSession(notAnAppImageMessage());
             return;
         }
         // Kept open, and so locked, until it replaces the image.
@@ -577,7 +577,7 @@ void Updater::install() {
         // The verified download waits for the export to end: the user is asked again, and installs
         // it then without fetching it again.
         offerInstall();
-        m_userDriver->showUpdaterError(exportRunningMessage);
+        m_userDriver->showUpdaterError(exportRunningMessage());
         return;
     }
     QFile& file = *m_session->download;

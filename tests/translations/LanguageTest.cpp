@@ -1,5 +1,6 @@
 // Kivara in the user's language, below the window: which catalog the desktop's languages choose,
 // and the core's own sentences translated where they are made.
+#include "BlockingWait.h"
 #include "FailureMessage.h"
 #include "ProposedName.h"
 #include "Speed.h"
@@ -9,7 +10,6 @@
 #include "media/framework/MediaError.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTask>
 #include <QTranslator>
 #include <QUrl>
 
@@ -86,7 +86,7 @@ TEST(Languages, TheCoresRefusalsAreTranslatedWhereTheyAreMade) {
     const Language french{QLocale(QLocale::French, QLocale::France)};
     ASSERT_EQ(french.chosen(), "fr");
     // The source check of a video, before the file is read.
-    EXPECT_EQ(failureOf([] { QCoro::waitFor(VideoSource::load(QUrl::fromLocalFile("/nowhere/talk.avi"))); }),
+    EXPECT_EQ(failureOf([] { blockingWait(VideoSource::load(QUrl::fromLocalFile("/nowhere/talk.avi"))); }),
               "Choisissez une vidéo MP4, MOV ou M4V.");
     // A typed speed: the numbers of the sentence in the language's own form.
     EXPECT_EQ(failureOf([] { Speed::parse(QStringLiteral("fast")); }),

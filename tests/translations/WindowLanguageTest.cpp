@@ -113,6 +113,8 @@ std::vector<Seen> untranslated(const std::vector<Seen>& seen) {
         rest.remove(QStringLiteral("Kivara"));
         rest.remove(QFileInfo(fixtureName).completeBaseName());
         rest.remove(QFileInfo(fixtureName).suffix());
+        if (rest.contains(QLatin1Char('@'))) // the support address
+            continue;
         const bool letters = std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
         if (letters && !s.text.contains(QLatin1Char('[')))
             plain.push_back(s);
@@ -185,11 +187,9 @@ public:
     // Opens the fixture and waits until it can be saved.
     bool openVideo() {
         delegate->openUrls({QUrl::fromLocalFile(QStringLiteral(KIVARA_FIXTURES_DIR "/") + fixtureName)});
-        QAction* save = nullptr;
-        for (QAction* action : window->findChildren<QAction*>())
-            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_S))
-                save = action;
-        return save && QTest::qWaitFor([save] { return save->isEnabled(); }, 20000);
+        auto* save = window->findChild<QAbstractButton*>(QStringLiteral("saveButton"));
+        return save && QTest::qWaitFor([save] { return save->isEnabled(); }, 20000) &&
+               QTest::qWaitFor([this] { return !window->findChild<QLabel*>(QStringLiteral("status"))->text().isEmpty(); });
     }
 
     std::unique_ptr<AppDelegate> delegate;

@@ -49,6 +49,8 @@ QList<Message> readCatalog(const QString& path, QString& problem) {
     QList<Message> messages;
     QXmlStreamReader xml(&file);
     QString context;
+    QString sourceFile;
+    int lineNumber = 0;
     Message* current = nullptr;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -65,10 +67,18 @@ QList<Message> readCatalog(const QString& path, QString& problem) {
             current = &messages.last();
             current->context = context;
             current->numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
-        } else if (current && name == QLatin1String("location") && current->location.isEmpty()) {
-            const QString file = xml.attributes().value(QLatin1String("filename")).toString();
-            current->location = QDir::cleanPath(QFileInfo(path).dir().filePath(file)) + QLatin1Char(':') +
-                                xml.attributes().value(QLatin1String("line")).toString();
+        } else if (current && name == QLatin1String("location")) {
+            // lupdate names a file when it changes and may count lines from the one before ("+3").
+            const auto attributes = xml.attributes();
+            if (attributes.hasAttribute(QLatin1String("filename")))
+                sourceFile = QDir::cleanPath(
+                    QFileInfo(path).dir().filePath(attributes.value(QLatin1String("filename")).toString()));
+            const QString line = attributes.value(QLatin1String("line")).toString();
+            lineNumber = line.startsWith(QLatin1Char('+')) || line.startsWith(QLatin1Char('-'))
+                             ? lineNumber + line.toInt()
+                             : line.toInt();
+            if (current->location.isEmpty())
+                current->location = sourceFile + QLatin1Char(':') + QString::number(lineNumber);
         } else if (current && name == QLatin1String("source")) {
             current->source = xml.readElementText();
         } else if (current && name == QLatin1String("comment")) {
