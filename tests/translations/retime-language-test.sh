@@ -52,12 +52,12 @@ check "its reason is in Japanese, the option as typed" grep -q '^kivara-retime: 
 # ("1.5×", never "1,5×"), the lines name them as they are, and the exit status is the same.
 mkdir "$work/clips"
 cp "$fixtures/plain.mp4" "$work/clips/talk.mp4"
-(cd "$work" && env -u LANGUAGE -u LC_ALL LANG=de_DE.UTF-8 "$tool" --speed 1.5 clips/talk.mp4 --output-dir out \
+(cd "$work" && env -u LANGUAGE -u LC_ALL LANG=de_DE.UTF-8 "$tool" --speed 1.5 clips/talk.mp4 --output-dir saved \
   >"$work/out" 2>"$work/err")
 status=$?
 check "a German batch exits 0" test "$status" = 0
-check "the file is saved as talk — 1.5×.mp4" test -f "$work/out/talk — 1.5×.mp4"
-check "the German lines name the file as saved" grep -qF 'out/talk — 1.5×.mp4' "$work/out"
+check "the file is saved as talk — 1.5×.mp4" test -f "$work/saved/talk — 1.5×.mp4"
+check "the German lines name the file as saved" grep -qF 'saved/talk — 1.5×.mp4' "$work/out"
 check "the German lines are German" grep -q '^Gespeichert' "$work/out"
 
 echo "$passed passed, $failures failed"
