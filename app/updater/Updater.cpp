@@ -290,7 +290,8 @@ bool Updater::beginSession(UpdateCheck check) {
     std::optional<AppError> refusal;
     if (!m_delegate->mayPerformUpdateCheck(check, &refusal)) {
         if (check == UpdateCheck::Updates) {
-            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription() : exportRunningMessage());
+            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription()
+                                                   : exportRunningMessage());
         }
         return false;
     }

@@ -39,8 +39,8 @@ public:
     Language(const QString& kivaraCatalog, const QString& qtLanguage) {
         EXPECT_TRUE(m_kivara.load(kivaraCatalog)) << kivaraCatalog.toStdString();
         QCoreApplication::installTranslator(&m_kivara);
-        if (!qtLanguage.isEmpty() &&
-            m_qt.load(QStringLiteral("qtbase_") + qtLanguage, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (!qtLanguage.isEmpty() && m_qt.load(QStringLiteral("qtbase_") + qtLanguage,
+                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(&m_qt);
         QLocale::setDefault(QLocale(qtLanguage.isEmpty() ? QStringLiteral("en") : qtLanguage));
     }
@@ -144,9 +144,11 @@ QStringList layoutFaults(QWidget* root) {
                               .arg(nameOf(widget), label->text())
                               .arg(room.width())
                               .arg(room.height());
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                   button && !button->text().isEmpty()) {
             texts.push_back(widget);
-            if (button->sizeHint().width() > button->width() || button->minimumSizeHint().width() > button->width())
+            if (button->sizeHint().width() > button->width() ||
+                button->minimumSizeHint().width() > button->width())
                 faults << QStringLiteral("cut off: %1 \"%2\" is %3 wide, needs %4")
                               .arg(nameOf(widget), button->text())
                               .arg(button->width())
@@ -167,7 +169,8 @@ QStringList layoutFaults(QWidget* root) {
 }
 
 void screenshot(QWidget* widget, const QString& name) {
-    widget->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    widget->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name +
+                        QStringLiteral(".png"));
 }
 
 // The application as Kivara starts it, its window at its smallest size.
@@ -189,7 +192,9 @@ public:
         delegate->openUrls({QUrl::fromLocalFile(QStringLiteral(KIVARA_FIXTURES_DIR "/") + fixtureName)});
         auto* save = window->findChild<QAbstractButton*>(QStringLiteral("saveButton"));
         return save && QTest::qWaitFor([save] { return save->isEnabled(); }, 20000) &&
-               QTest::qWaitFor([this] { return !window->findChild<QLabel*>(QStringLiteral("status"))->text().isEmpty(); });
+               QTest::qWaitFor([this] {
+                   return !window->findChild<QLabel*>(QStringLiteral("status"))->text().isEmpty();
+               });
     }
 
     std::unique_ptr<AppDelegate> delegate;
@@ -203,7 +208,8 @@ TEST(WindowLanguage, PseudoLanguageEveryTextTranslatedAndRoomToGrow) {
     Shell shell;
     const auto check = [&](QWidget* root, const char* stage) {
         for (const Seen& s : untranslated(textsOf(root)))
-            ADD_FAILURE() << stage << ": not translated: " << s.where.toStdString() << ": " << s.text.toStdString();
+            ADD_FAILURE() << stage << ": not translated: " << s.where.toStdString() << ": "
+                          << s.text.toStdString();
         for (const QString& fault : layoutFaults(root))
             ADD_FAILURE() << stage << ": " << fault.toStdString();
     };
