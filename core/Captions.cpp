@@ -1,5 +1,7 @@
 #include "Captions.h"
 
+#include "CaptionFormats.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,11 +12,6 @@ namespace {
 bool isOneOf(const QString& extension, std::initializer_list<QLatin1String> extensions) {
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](QLatin1String e) { return extension.compare(e, Qt::CaseInsensitive) == 0; });
-}
-
-bool isCaptionExtension(const QString& extension) {
-    return isOneOf(extension,
-                   {QLatin1String("srt"), QLatin1String("vtt"), QLatin1String("ass"), QLatin1String("ssa")});
 }
 
 // Videos whose captions may share a folder with the one being saved: Kivara's own and the other
@@ -55,7 +52,7 @@ QString captionTail(const QString& videoFileName, const QString& fileName) {
     const QStringList parts = tail.split(QLatin1Char('.'));
     const bool tagsNamed =
         std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); });
-    return tagsNamed && isCaptionExtension(parts.last()) ? tail : QString();
+    return tagsNamed && captions::formatOfExtension(parts.last()) ? tail : QString();
 }
 
 std::vector<CaptionFile> findCaptions(const QString& videoPath) {

@@ -21,7 +21,7 @@ struct CaptionFile {
 
 // The tail of `fileName` when it names a caption file of the video `videoFileName` (names only, no
 // folders): the video's name without its extension, a dot, optional dot-separated tags (a language,
-// "forced", "sdh", …) and the extension .srt, .vtt, .ass or .ssa in any case. Empty when it does not:
+// "forced", "sdh", …) and a caption extension (captionExtensions) in any case. Empty when it does not:
 // for "Lecture 3.mp4", "Lecture 3.en.vtt" gives "en.vtt"; "Lecture 30.srt", "Lecture 3.txt" and
 // "Lecture 3..srt" give nothing.
 QString captionTail(const QString& videoFileName, const QString& fileName);

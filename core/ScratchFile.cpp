@@ -1,5 +1,6 @@
 #include "ScratchFile.h"
 
+#include "CaptionFormats.h"
 #include "StrelError.h"
 #include "media/framework/MediaError.h"
 
@@ -212,11 +213,12 @@ bool ScratchFile::isScratchName(const QString& fileName) {
             return false;
     }
     const QString extension = fileName.mid(prefix.size() + uuidLength);
-    for (const char* kept : {".mp4", ".mov", ".srt", ".vtt", ".ass", ".ssa"}) {
-        if (extension.compare(QLatin1String(kept), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    if (!extension.startsWith(QLatin1Char('.')))
+        return false;
+    const QString bare = extension.mid(1);
+    return bare.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0 ||
+           bare.compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0 ||
+           captions::formatOfExtension(bare).has_value();
 }
 
 void ScratchFile::removeStale(const QString& folder) {

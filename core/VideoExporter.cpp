@@ -91,20 +91,21 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
                                                                     QUrl destination, bool replacing,
                                                                     std::function<void(double)> progress,
                                                                     std::vector<CaptionFile> captions) {
-    m_cancelled = false;
+    m_cancel = CancelToken();
+    const CancelToken cancel = m_cancel;
     const Plan plan = planExport(destination, replacing);
 
     std::unique_ptr<QTimer> monitor;
     std::unique_ptr<ScratchFile> scratch;
     std::unique_ptr<captions::CaptionSaving> captionSaving;
-    Cleanup cleanup{scratch, captionSaving, m_session, monitor};
+    std::shared_ptr<ExportSession> session;
+    Cleanup cleanup{scratch, captionSaving, session, monitor};
 
     const ExportPreset preset =
         edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
-    std::shared_ptr<ExportSession> session = ExportSession::create(edit->composition(), preset);
+    session = ExportSession::create(edit->composition(), preset);
     if (!session)
         throw StrelError(StrelError::cannotExport());
-    m_session = session;
     const std::vector<FileType> types = session->supportedFileTypes();
     if (std::find(types.begin(), types.end(), plan.fileType) == types.end())
         throw StrelError(StrelError::unsupportedFileType());
@@ -135,11 +136,9 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
         saving->prepare(composition->timeMap());
     });
     co_await std::move(creating);
-    auto rendering = session->exportTo(scratch->path(), plan.fileType);
+    auto rendering = session->exportTo(scratch->path(), plan.fileType, cancel);
     co_await std::move(rendering);
-
-    if (m_cancelled)
-        throw CancelledError();
+    cancel.throwIfCancelled();
 
     auto checking = media::runOnWorker([path = scratch->path(), composition = edit->composition()] {
         const AssetInfo written = Asset::probe(path);
@@ -155,13 +154,10 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
     } catch (...) {
         // Once the user has cancelled, whatever went wrong since is the cancel's doing or no
         // longer matters: the export reads as cancelled.
-        if (m_cancelled)
-            throw CancelledError();
+        cancel.throwIfCancelled();
         throw;
     }
-
-    if (m_cancelled)
-        throw CancelledError();
+    cancel.throwIfCancelled();
 
     monitor.reset();
     auto placing =
@@ -172,10 +168,4 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
     if (progress)
         progress(1.0);
     co_return captionSaving->outcomes();
-}
-
-void VideoExporter::cancel() {
-    m_cancelled = true;
-    if (m_session)
-        m_session->cancelExport();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "Captions.h"
 
 #include <QCoro/QCoroTask>
@@ -38,7 +39,8 @@ public:
                                                          std::function<void(double)> progress,
                                                          std::vector<CaptionFile> captions);
 
-    void cancel();
+    // Cancels the export under way; a later export starts afresh.
+    void cancel() { m_cancel.cancel(); }
 
     // Renders below the caller's scheduling priority, for an application whose window must stay
     // responsive during the export; off by default.
@@ -49,7 +51,6 @@ public:
     static void validate(const struct AssetInfo& written, const class Composition& composition);
 
 private:
-    std::shared_ptr<ExportSession> m_session;
-    bool m_cancelled = false;
+    CancelToken m_cancel; // of the export under way
     bool m_backgroundPriority = false;
 };

@@ -88,14 +88,13 @@ QCoro::Task<std::shared_ptr<EditedVideo>> VideoSource::edit(Speed speed, bool pr
     co_return edited;
 }
 
-QCoro::Task<std::shared_ptr<const silence::Pauses>>
-VideoSource::findPauses(std::shared_ptr<const std::atomic<bool>> cancel) const {
+QCoro::Task<std::shared_ptr<const silence::Pauses>> VideoSource::findPauses(CancelToken cancel) const {
     std::shared_ptr<const silence::Pauses> pauses;
     if (m_audio.empty())
         co_return pauses;
     auto finding = media::runOnWorker([path = m_asset.path(), track = m_audio.front(), cancel] {
         return std::make_shared<const silence::Pauses>(
-            silence::findPauses(silence::measureLevels(path, track, *cancel)));
+            silence::findPauses(silence::measureLevels(path, track, cancel)));
     });
     pauses = co_await std::move(finding);
     co_return pauses;

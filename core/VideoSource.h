@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "SilenceSpeedup.h"
 #include "Speed.h"
 #include "media/framework/Asset.h"
@@ -9,7 +10,6 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -40,10 +40,9 @@ public:
                                                    SilenceSpeedup silences) const;
 
     // The pauses of the source's sound, found in one pass over it on a worker: a few seconds for an
-    // hour. Null for a source without sound. Throws CancelledError soon after `cancel` is set (from any
-    // thread), MediaError when the sound cannot be read.
-    QCoro::Task<std::shared_ptr<const silence::Pauses>>
-    findPauses(std::shared_ptr<const std::atomic<bool>> cancel) const;
+    // hour. Null for a source without sound. Throws CancelledError soon after `cancel` is cancelled (from
+    // any thread), MediaError when the sound cannot be read.
+    QCoro::Task<std::shared_ptr<const silence::Pauses>> findPauses(CancelToken cancel) const;
 
     // The highest rate the video's frames come at: its steady rate where the index tells one, else its
     // average; 0 when unknown.

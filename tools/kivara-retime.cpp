@@ -2,12 +2,14 @@
 // safe saving as the Kivara window: one INPUT to one OUTPUT, or a batch of files at once.
 
 #include "BlockingWait.h"
+#include "CancelToken.h"
 #include "Captions.h"
 #include "Cores.h"
 #include "EditedVideo.h"
 #include "FailureMessage.h"
 #include "Speed.h"
 #include "StrelError.h"
+#include "TerminationSignals.h"
 #include "Translations.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
@@ -25,11 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -95,11 +95,11 @@ int usageError(const QString& problem) {
     return 2;
 }
 
-std::atomic<bool> interrupted{false};
-
-void onInterrupt(int) {
-    interrupted.store(true);
-}
+// A connection to what lives on the caller's stack, undone when the caller returns.
+struct Connection {
+    QMetaObject::Connection connection;
+    ~Connection() { QObject::disconnect(connection); }
+};
 
 // ---------------------------------------------------------------------------------------------
 // One INPUT to one OUTPUT
@@ -124,15 +124,14 @@ enum class Phase { Reading, Saving };
 // `summary` receives what to say of the saved file, when there is more to say than its name, and
 // `captions` what became of the caption files beside the video.
 QCoro::Task<void> retime(const RetimeArguments& args, VideoExporter& exporter, Phase& phase,
-                         std::shared_ptr<const std::atomic<bool>> cancel, QStringList& summary,
+                         const CancelToken& cancel, QStringList& summary,
                          std::vector<CaptionOutcome>& captions) {
     const QString input = QFileInfo(args.files[0]).absoluteFilePath();
     auto loading = VideoSource::load(QUrl::fromLocalFile(input));
     const std::shared_ptr<VideoSource> source = co_await std::move(loading);
     auto editing = editFor(source, args.speed, args.preservePitch, args.silenceSpeed, cancel);
     const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
-    if (cancel->load())
-        throw CancelledError();
+    cancel.throwIfCancelled();
     const QString notice = silenceNotice(args.files[0], *source, *edit);
     if (!notice.isEmpty() && !args.quiet)
         std::fprintf(stderr, "%s\n", qPrintable(notice));
@@ -155,17 +154,12 @@ void endProgressLine(const RetimeArguments& args) {
         std::fputc('\n', stderr);
 }
 
-int retimeOne(const RetimeArguments& args) {
+int retimeOne(const RetimeArguments& args, TerminationSignals& terminationSignals) {
     VideoExporter exporter;
-    const auto cancel = std::make_shared<std::atomic<bool>>(false);
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&exporter, cancel] {
-        if (interrupted.load()) {
-            cancel->store(true);
-            exporter.cancel();
-        }
-    });
-    watchdog.start(50);
+    CancelToken cancel;
+    const CancelToken::Subscription stopping = cancel.onCancel([&exporter] { exporter.cancel(); });
+    const Connection onSignal{
+        QObject::connect(&terminationSignals, &TerminationSignals::received, [&cancel] { cancel.cancel(); })};
 
     Phase phase = Phase::Reading;
     QStringList summary;
@@ -209,7 +203,7 @@ int filesAtOnce() {
     return std::clamp(usableCores(), 1, 4);
 }
 
-int retimeBatch(const RetimeArguments& args) {
+int retimeBatch(const RetimeArguments& args, TerminationSignals& terminationSignals) {
     BatchPlan plan = planBatch(args.files, args.speed, args.outputDir, args.captions);
     if (!plan.clashes.isEmpty()) {
         for (const QString& clash : plan.clashes)
@@ -256,12 +250,8 @@ int retimeBatch(const RetimeArguments& args) {
         if (event == RetimeBatch::Event::Finished)
             loop.quit();
     });
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&batch] {
-        if (interrupted.load())
-            batch.cancel();
-    });
-    watchdog.start(50);
+    const Connection onSignal{
+        QObject::connect(&terminationSignals, &TerminationSignals::received, [&batch] { batch.cancel(); })};
 
     batch.start();
     if (!batch.isFinished())
@@ -297,8 +287,6 @@ int main(int argc, char** argv) {
     // before it can remove its scratch file: the writes to it fail instead, unseen.
     std::signal(SIGPIPE, SIG_IGN);
     // Ctrl-C, `kill` and a closed terminal cancel the export, which then removes its scratch file.
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
-    std::signal(SIGHUP, onInterrupt);
-    return args.isBatch() ? retimeBatch(args) : retimeOne(args);
+    TerminationSignals terminationSignals;
+    return args.isBatch() ? retimeBatch(args, terminationSignals) : retimeOne(args, terminationSignals);
 }

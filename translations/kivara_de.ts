@@ -123,18 +123,19 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
 <context>
     <name>Editor</name>
     <message>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Öffnen Sie ein Video oder ziehen Sie eines in dieses Fenster.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Donate &amp; Support</source>
         <translation>Spenden &amp; Unterstützung</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
         <source>Open Video…</source>
         <translation>Video öffnen…</translation>
     </message>
@@ -154,12 +155,13 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Ändert sich, wenn Sie den Regler bewegen oder eine Voreinstellung wählen.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Wählen Sie zum Start ein Video</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+14"/>
         <source>Video speed</source>
         <translation>Videogeschwindigkeit</translation>
     </message>
@@ -200,23 +202,24 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Spielt die Pausen zwischen den Worten mit 4× ab, die Sprache mit der gewählten Geschwindigkeit. Jedes Bild bleibt erhalten.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
         <source>Play Preview</source>
         <translation>Vorschau abspielen</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
         <source>Export progress</source>
         <translation>Exportfortschritt</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>Show in Folder</source>
         <translation>Im Ordner anzeigen</translation>
     </message>
@@ -227,7 +230,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+3"/>
         <source>Save As…</source>
         <translation>Speichern unter…</translation>
     </message>
@@ -281,7 +284,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 gespeichert</translation>
@@ -315,17 +318,17 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Speichern … %1 %</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
         <source>Pause Preview</source>
         <translation>Vorschau anhalten</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Cancel the export before closing this window.</source>
         <translation>Brechen Sie den Export ab, bevor Sie dieses Fenster schließen.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Videos</source>
         <translation>Videos</translation>
     </message>
@@ -357,63 +360,62 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Wählen Sie in Ihrer Dateiverwaltung jeweils nur ein Video aus.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
         <source>Loading video…</source>
         <translation>Video wird geladen…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Reading video and audio</source>
         <translation>Video und Ton werden gelesen</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="-62"/>
         <source>%1 speed</source>
         <translation>%1 Geschwindigkeit</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="+71"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Prüfen Sie die Geschwindigkeit in der Vorschau und speichern Sie dann eine Kopie.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-30"/>
         <source>Couldn’t open video</source>
         <translation>Video konnte nicht geöffnet werden</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+52"/>
         <source>Preview couldn’t play this video.</source>
         <translation>Die Vorschau konnte dieses Video nicht abspielen.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+40"/>
         <source>Finding silences…</source>
         <translation>Pausen werden gesucht…</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="-49"/>
         <source>Preparing export…</source>
         <translation>Export wird vorbereitet…</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Export abgebrochen. Vorhandene Dateien wurden beibehalten.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Export failed: %1</source>
         <translation>Export fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-9"/>
         <source>Save a new copy, or choose the original file to replace it.</source>
         <translation>Speichern Sie eine neue Kopie oder wählen Sie die Originaldatei, um sie zu ersetzen.</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+11"/>
         <source>Save Video As</source>
         <translation>Video speichern unter</translation>
     </message>
@@ -423,7 +425,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Export failed</source>
         <translation>Export fehlgeschlagen</translation>
     </message>
@@ -601,7 +603,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
 <context>
     <name>PlayerView</name>
     <message>
-        <location filename="../app/player/PlayerView.cpp" line="+21"/>
+        <location filename="../app/player/PlayerView.cpp" line="+22"/>
         <source>Video preview</source>
         <translation>Videovorschau</translation>
     </message>
@@ -716,7 +718,7 @@ ab; nichts bleibt zurück.
         <translation>Siehe „kivara-retime --help“.</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+77"/>
         <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
@@ -923,6 +925,32 @@ ab; nichts bleibt zurück.
     </message>
 </context>
 <context>
+    <name>SoundStrip</name>
+    <message>
+        <location filename="../app/player/SoundStrip.cpp" line="+145"/>
+        <source>Sound over the whole video</source>
+        <translation>Ton über das ganze Video</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>One pause sped up, %1 saved</source>
+        <translation>Eine Pause beschleunigt, %1 gespart</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n pauses sped up, %1 saved</source>
+        <translation>
+            <numerusform>%n Pause beschleunigt, %1 gespart</numerusform>
+            <numerusform>%n Pausen beschleunigt, %1 gespart</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sound&apos;s level over the whole video, with the pauses that play faster shaded</source>
+        <translation>Der Pegel des Tons über das ganze Video; schneller abgespielte Pausen sind schattiert</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <location filename="../app/shell/Startup.cpp" line="+80"/>
@@ -1107,7 +1135,7 @@ ab; nichts bleibt zurück.
 <context>
     <name>TransportBar</name>
     <message>
-        <location filename="../app/player/TransportBar.cpp" line="+176"/>
+        <location filename="../app/player/TransportBar.cpp" line="+183"/>
         <source>Playback position</source>
         <translation>Wiedergabeposition</translation>
     </message>
@@ -1125,7 +1153,7 @@ ab; nichts bleibt zurück.
 <context>
     <name>TransportButton</name>
     <message>
-        <location line="-122"/>
+        <location line="-128"/>
         <location line="+7"/>
         <source>Play</source>
         <translation>Abspielen</translation>

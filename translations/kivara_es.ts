@@ -123,18 +123,19 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
 <context>
     <name>Editor</name>
     <message>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Abra un vídeo o arrástrelo a esta ventana.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Donate &amp; Support</source>
         <translation>Donar &amp; soporte</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -154,12 +155,13 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Cambia al mover el control deslizante o elegir una velocidad predefinida.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Elija un vídeo para empezar</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+14"/>
         <source>Video speed</source>
         <translation>Velocidad del vídeo</translation>
     </message>
@@ -200,23 +202,24 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Reproduce las pausas entre palabras a 4× y el habla a la velocidad elegida. Se conserva cada fotograma.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
         <source>Play Preview</source>
         <translation>Reproducir vista previa</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
         <source>Export progress</source>
         <translation>Progreso de la exportación</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>Show in Folder</source>
         <translation>Mostrar en la carpeta</translation>
     </message>
@@ -227,7 +230,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+3"/>
         <source>Save As…</source>
         <translation>Guardar como…</translation>
     </message>
@@ -281,7 +284,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>Guardado %1</translation>
@@ -315,17 +318,17 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Guardando… %1 %</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
         <source>Pause Preview</source>
         <translation>Pausar vista previa</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Cancel the export before closing this window.</source>
         <translation>Cancele la exportación antes de cerrar esta ventana.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Videos</source>
         <translation>Vídeos</translation>
     </message>
@@ -357,63 +360,62 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Seleccione un solo vídeo cada vez en su gestor de archivos.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
         <source>Loading video…</source>
         <translation>Cargando vídeo…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Reading video and audio</source>
         <translation>Leyendo vídeo y audio</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="-62"/>
         <source>%1 speed</source>
         <translation>Velocidad %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="+71"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Pruebe la velocidad en la vista previa y guarde una copia.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-30"/>
         <source>Couldn’t open video</source>
         <translation>No se ha podido abrir el vídeo</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+52"/>
         <source>Preview couldn’t play this video.</source>
         <translation>La vista previa no ha podido reproducir este vídeo.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+40"/>
         <source>Finding silences…</source>
         <translation>Buscando silencios…</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="-49"/>
         <source>Preparing export…</source>
         <translation>Preparando la exportación…</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportación cancelada. Se han conservado los archivos existentes.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Export failed: %1</source>
         <translation>Error en la exportación: %1</translation>
     </message>
     <message>
-        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-9"/>
         <source>Save a new copy, or choose the original file to replace it.</source>
         <translation>Guarde una copia nueva o elija el archivo original para reemplazarlo.</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+11"/>
         <source>Save Video As</source>
         <translation>Guardar vídeo como</translation>
     </message>
@@ -423,7 +425,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Guardar</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Export failed</source>
         <translation>Error en la exportación</translation>
     </message>
@@ -601,7 +603,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
 <context>
     <name>PlayerView</name>
     <message>
-        <location filename="../app/player/PlayerView.cpp" line="+21"/>
+        <location filename="../app/player/PlayerView.cpp" line="+22"/>
         <source>Video preview</source>
         <translation>Vista previa del vídeo</translation>
     </message>
@@ -713,7 +715,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
         <translation>Pruebe «kivara-retime --help».</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+77"/>
         <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Cancelado.</translation>
@@ -920,6 +922,32 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
     </message>
 </context>
 <context>
+    <name>SoundStrip</name>
+    <message>
+        <location filename="../app/player/SoundStrip.cpp" line="+145"/>
+        <source>Sound over the whole video</source>
+        <translation>El sonido de todo el vídeo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>One pause sped up, %1 saved</source>
+        <translation>Una pausa acelerada, %1 ahorrados</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n pauses sped up, %1 saved</source>
+        <translation>
+            <numerusform>%n pausa acelerada, %1 ahorrados</numerusform>
+            <numerusform>%n pausas aceleradas, %1 ahorrados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sound&apos;s level over the whole video, with the pauses that play faster shaded</source>
+        <translation>El nivel del sonido de todo el vídeo, con sombreado en las pausas que van más rápido</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <location filename="../app/shell/Startup.cpp" line="+80"/>
@@ -1104,7 +1132,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
 <context>
     <name>TransportBar</name>
     <message>
-        <location filename="../app/player/TransportBar.cpp" line="+176"/>
+        <location filename="../app/player/TransportBar.cpp" line="+183"/>
         <source>Playback position</source>
         <translation>Posición de reproducción</translation>
     </message>
@@ -1122,7 +1150,7 @@ incorrecta, 130 si se canceló. Ctrl+C cancela limpiamente; no queda nada a medi
 <context>
     <name>TransportButton</name>
     <message>
-        <location line="-122"/>
+        <location line="-128"/>
         <location line="+7"/>
         <source>Play</source>
         <translation>Reproducir</translation>

@@ -123,18 +123,19 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
 <context>
     <name>Editor</name>
     <message>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Ouvrez une vidéo ou déposez-en une dans cette fenêtre.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Donate &amp; Support</source>
         <translation>Dons &amp; assistance</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
         <source>Open Video…</source>
         <translation>Ouvrir une vidéo…</translation>
     </message>
@@ -154,12 +155,13 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Change quand vous déplacez le curseur ou choisissez un préréglage.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Choisissez une vidéo pour commencer</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+14"/>
         <source>Video speed</source>
         <translation>Vitesse de la vidéo</translation>
     </message>
@@ -200,23 +202,24 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Lit les pauses entre les mots à 4× et la parole à la vitesse choisie. Chaque image est conservée.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
         <source>Play Preview</source>
         <translation>Lire l’aperçu</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
         <source>Export progress</source>
         <translation>Progression de l’exportation</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>Show in Folder</source>
         <translation>Afficher dans le dossier</translation>
     </message>
@@ -227,7 +230,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+3"/>
         <source>Save As…</source>
         <translation>Enregistrer sous…</translation>
     </message>
@@ -281,7 +284,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 enregistré</translation>
@@ -315,17 +318,17 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Enregistrement… %1&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
         <source>Pause Preview</source>
         <translation>Mettre l’aperçu en pause</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Cancel the export before closing this window.</source>
         <translation>Annulez l’exportation avant de fermer cette fenêtre.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Videos</source>
         <translation>Vidéos</translation>
     </message>
@@ -357,63 +360,62 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Sélectionnez une seule vidéo à la fois dans votre gestionnaire de fichiers.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
         <source>Loading video…</source>
         <translation>Chargement de la vidéo…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Reading video and audio</source>
         <translation>Lecture de l’image et du son</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="-62"/>
         <source>%1 speed</source>
         <translation>Vitesse %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="+71"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Vérifiez la vitesse dans l’aperçu, puis enregistrez une copie.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-30"/>
         <source>Couldn’t open video</source>
         <translation>Impossible d’ouvrir la vidéo</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+52"/>
         <source>Preview couldn’t play this video.</source>
         <translation>L’aperçu n’a pas pu lire cette vidéo.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+40"/>
         <source>Finding silences…</source>
         <translation>Recherche des silences…</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="-49"/>
         <source>Preparing export…</source>
         <translation>Préparation de l’exportation…</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportation annulée. Les fichiers existants ont été conservés.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Export failed: %1</source>
         <translation>Échec de l’exportation&#xa0;: %1</translation>
     </message>
     <message>
-        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-9"/>
         <source>Save a new copy, or choose the original file to replace it.</source>
         <translation>Enregistrez une nouvelle copie, ou choisissez le fichier d’origine pour le remplacer.</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+11"/>
         <source>Save Video As</source>
         <translation>Enregistrer la vidéo sous</translation>
     </message>
@@ -423,7 +425,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Enregistrer</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Export failed</source>
         <translation>Échec de l’exportation</translation>
     </message>
@@ -601,7 +603,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
 <context>
     <name>PlayerView</name>
     <message>
-        <location filename="../app/player/PlayerView.cpp" line="+21"/>
+        <location filename="../app/player/PlayerView.cpp" line="+22"/>
         <source>Video preview</source>
         <translation>Aperçu de la vidéo</translation>
     </message>
@@ -713,7 +715,7 @@ n’est laissé derrière.
         <translation>Essayez « kivara-retime --help ».</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+77"/>
         <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Annulé.</translation>
@@ -920,6 +922,32 @@ n’est laissé derrière.
     </message>
 </context>
 <context>
+    <name>SoundStrip</name>
+    <message>
+        <location filename="../app/player/SoundStrip.cpp" line="+145"/>
+        <source>Sound over the whole video</source>
+        <translation>Le son de toute la vidéo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>One pause sped up, %1 saved</source>
+        <translation>Une pause accélérée, %1 gagnées</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n pauses sped up, %1 saved</source>
+        <translation>
+            <numerusform>%n pause accélérée, %1 gagnées</numerusform>
+            <numerusform>%n pauses accélérées, %1 gagnées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sound&apos;s level over the whole video, with the pauses that play faster shaded</source>
+        <translation>Le niveau sonore de toute la vidéo, les pauses lues plus vite en grisé</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <location filename="../app/shell/Startup.cpp" line="+80"/>
@@ -1104,7 +1132,7 @@ n’est laissé derrière.
 <context>
     <name>TransportBar</name>
     <message>
-        <location filename="../app/player/TransportBar.cpp" line="+176"/>
+        <location filename="../app/player/TransportBar.cpp" line="+183"/>
         <source>Playback position</source>
         <translation>Position de lecture</translation>
     </message>
@@ -1122,7 +1150,7 @@ n’est laissé derrière.
 <context>
     <name>TransportButton</name>
     <message>
-        <location line="-122"/>
+        <location line="-128"/>
         <location line="+7"/>
         <source>Play</source>
         <translation>Lire</translation>

@@ -123,18 +123,19 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
 <context>
     <name>Editor</name>
     <message>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
         <source>Open a video or drop one into this window.</source>
         <translation>動画を開くか、このウィンドウにドロップしてください。</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Donate &amp; Support</source>
         <translation>寄付とサポート</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
         <source>Open Video…</source>
         <translation>動画を開く…</translation>
     </message>
@@ -154,12 +155,13 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>スライダーを動かすかプリセットを選ぶと変わります。</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>動画を選んで始めましょう</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+14"/>
         <source>Video speed</source>
         <translation>動画の速度</translation>
     </message>
@@ -200,23 +202,24 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>言葉の間を 4× で、話し声を選んだ速度で再生します。フレームはすべて残ります。</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
         <source>Play Preview</source>
         <translation>プレビューを再生</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
         <source>Export progress</source>
         <translation>書き出しの進み具合</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>Show in Folder</source>
         <translation>フォルダーに表示</translation>
     </message>
@@ -227,7 +230,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+3"/>
         <source>Save As…</source>
         <translation>名前を付けて保存…</translation>
     </message>
@@ -281,7 +284,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 を保存しました</translation>
@@ -314,17 +317,17 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>保存しています… %1%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
         <source>Pause Preview</source>
         <translation>プレビューを一時停止</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Cancel the export before closing this window.</source>
         <translation>このウィンドウを閉じる前に、書き出しをキャンセルしてください。</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Videos</source>
         <translation>動画</translation>
     </message>
@@ -356,63 +359,62 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>ファイルマネージャーで動画を 1 つずつ選んでください。</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
         <source>Loading video…</source>
         <translation>動画を読み込んでいます…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Reading video and audio</source>
         <translation>映像と音声を読み込んでいます</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="-62"/>
         <source>%1 speed</source>
         <translation>速度 %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="+71"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>速度をプレビューで確かめてから、コピーを保存してください。</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-30"/>
         <source>Couldn’t open video</source>
         <translation>動画を開けませんでした</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+52"/>
         <source>Preview couldn’t play this video.</source>
         <translation>プレビューでこの動画を再生できませんでした。</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+40"/>
         <source>Finding silences…</source>
         <translation>無音部分を探しています…</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="-49"/>
         <source>Preparing export…</source>
         <translation>書き出しを準備しています…</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>書き出しをキャンセルしました。既存のファイルはそのまま残っています。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Export failed: %1</source>
         <translation>書き出しに失敗しました: %1</translation>
     </message>
     <message>
-        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-9"/>
         <source>Save a new copy, or choose the original file to replace it.</source>
         <translation>新しいコピーとして保存するか、元のファイルを選んで置き換えてください。</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+11"/>
         <source>Save Video As</source>
         <translation>動画に名前を付けて保存</translation>
     </message>
@@ -422,7 +424,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Export failed</source>
         <translation>書き出しに失敗しました</translation>
     </message>
@@ -600,7 +602,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
 <context>
     <name>PlayerView</name>
     <message>
-        <location filename="../app/player/PlayerView.cpp" line="+21"/>
+        <location filename="../app/player/PlayerView.cpp" line="+22"/>
         <source>Video preview</source>
         <translation>動画のプレビュー</translation>
     </message>
@@ -710,7 +712,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
         <translation>「kivara-retime --help」を参照してください。</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+77"/>
         <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>キャンセルしました。</translation>
@@ -908,6 +910,31 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
     </message>
 </context>
 <context>
+    <name>SoundStrip</name>
+    <message>
+        <location filename="../app/player/SoundStrip.cpp" line="+145"/>
+        <source>Sound over the whole video</source>
+        <translation>動画全体の音声</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>One pause sped up, %1 saved</source>
+        <translation>間を 1 か所速めて %1 短縮</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n pauses sped up, %1 saved</source>
+        <translation>
+            <numerusform>間を %n か所速めて %1 短縮</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sound&apos;s level over the whole video, with the pauses that play faster shaded</source>
+        <translation>動画全体の音量。速く再生する間は網掛けで示します</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <location filename="../app/shell/Startup.cpp" line="+80"/>
@@ -1092,7 +1119,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
 <context>
     <name>TransportBar</name>
     <message>
-        <location filename="../app/player/TransportBar.cpp" line="+176"/>
+        <location filename="../app/player/TransportBar.cpp" line="+183"/>
         <source>Playback position</source>
         <translation>再生位置</translation>
     </message>
@@ -1110,7 +1137,7 @@ Kivara のウィンドウが提案する名前（例:「talk — 1.5×.mp4」、
 <context>
     <name>TransportButton</name>
     <message>
-        <location line="-122"/>
+        <location line="-128"/>
         <location line="+7"/>
         <source>Play</source>
         <translation>再生</translation>

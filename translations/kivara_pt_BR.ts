@@ -123,18 +123,19 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
 <context>
     <name>Editor</name>
     <message>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Abra um vídeo ou arraste um para esta janela.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Donate &amp; Support</source>
         <translation>Doar &amp; suporte</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+140"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -154,12 +155,13 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Muda quando você move o controle deslizante ou escolhe uma velocidade predefinida.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Escolha um vídeo para começar</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+14"/>
         <source>Video speed</source>
         <translation>Velocidade do vídeo</translation>
     </message>
@@ -200,23 +202,24 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Reproduz as pausas entre as palavras a 4× e a fala na velocidade escolhida. Todo quadro é mantido.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
         <source>Play Preview</source>
         <translation>Reproduzir prévia</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
         <source>Export progress</source>
         <translation>Progresso da exportação</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>Show in Folder</source>
         <translation>Mostrar na pasta</translation>
     </message>
@@ -227,7 +230,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="-77"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+3"/>
         <source>Save As…</source>
         <translation>Salvar como…</translation>
     </message>
@@ -281,7 +284,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+200"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 salvo</translation>
@@ -315,17 +318,17 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Salvando… %1%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorWindow.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
         <source>Pause Preview</source>
         <translation>Pausar prévia</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+80"/>
         <source>Cancel the export before closing this window.</source>
         <translation>Cancele a exportação antes de fechar esta janela.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Videos</source>
         <translation>Vídeos</translation>
     </message>
@@ -357,63 +360,62 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Selecione um vídeo por vez no seu gerenciador de arquivos.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
         <source>Loading video…</source>
         <translation>Carregando vídeo…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Reading video and audio</source>
         <translation>Lendo vídeo e áudio</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="-62"/>
         <source>%1 speed</source>
         <translation>Velocidade %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="+71"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Confira a velocidade na prévia e salve uma cópia.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-30"/>
         <source>Couldn’t open video</source>
         <translation>Não foi possível abrir o vídeo</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+52"/>
         <source>Preview couldn’t play this video.</source>
         <translation>A prévia não conseguiu reproduzir este vídeo.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+40"/>
         <source>Finding silences…</source>
         <translation>Procurando silêncios…</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="-49"/>
         <source>Preparing export…</source>
         <translation>Preparando exportação…</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportação cancelada. Os arquivos existentes foram preservados.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Export failed: %1</source>
         <translation>Falha na exportação: %1</translation>
     </message>
     <message>
-        <location filename="../app/editor/SaveJob.cpp" line="-50"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-9"/>
         <source>Save a new copy, or choose the original file to replace it.</source>
         <translation>Salve uma nova cópia ou escolha o arquivo original para substituí-lo.</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+11"/>
         <source>Save Video As</source>
         <translation>Salvar vídeo como</translation>
     </message>
@@ -423,7 +425,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Salvar</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Export failed</source>
         <translation>Falha na exportação</translation>
     </message>
@@ -601,7 +603,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
 <context>
     <name>PlayerView</name>
     <message>
-        <location filename="../app/player/PlayerView.cpp" line="+21"/>
+        <location filename="../app/player/PlayerView.cpp" line="+22"/>
         <source>Video preview</source>
         <translation>Prévia do vídeo</translation>
     </message>
@@ -713,7 +715,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
         <translation>Tente “kivara-retime --help”.</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+77"/>
         <location filename="../tools/retime/BatchReport.cpp" line="+110"/>
         <source>Cancelled.</source>
         <translation>Cancelado.</translation>
@@ -920,6 +922,32 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
     </message>
 </context>
 <context>
+    <name>SoundStrip</name>
+    <message>
+        <location filename="../app/player/SoundStrip.cpp" line="+145"/>
+        <source>Sound over the whole video</source>
+        <translation>O som do vídeo inteiro</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>One pause sped up, %1 saved</source>
+        <translation>Uma pausa acelerada, %1 economizados</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n pauses sped up, %1 saved</source>
+        <translation>
+            <numerusform>%n pausa acelerada, %1 economizados</numerusform>
+            <numerusform>%n pausas aceleradas, %1 economizados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sound&apos;s level over the whole video, with the pauses that play faster shaded</source>
+        <translation>O nível do som do vídeo inteiro, com sombreado nas pausas que tocam mais rápido</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <location filename="../app/shell/Startup.cpp" line="+80"/>
@@ -1104,7 +1132,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
 <context>
     <name>TransportBar</name>
     <message>
-        <location filename="../app/player/TransportBar.cpp" line="+176"/>
+        <location filename="../app/player/TransportBar.cpp" line="+183"/>
         <source>Playback position</source>
         <translation>Posição da reprodução</translation>
     </message>
@@ -1122,7 +1150,7 @@ de comando errada, 130 quando cancelado. Ctrl+C cancela sem deixar nada para tr�
 <context>
     <name>TransportButton</name>
     <message>
-        <location line="-122"/>
+        <location line="-128"/>
         <location line="+7"/>
         <source>Play</source>
         <translation>Reproduzir</translation>

@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +35,6 @@
 namespace {
 
 constexpr auto sliderPause = std::chrono::milliseconds(180);
-constexpr int presetIndexOfOne = 2;
 // The speed pauses play at when the user asks for them to play faster.
 constexpr double pauseSpeed = 4;
 
@@ -66,29 +64,14 @@ QStringList presetLabels() {
 
 } // namespace
 
-EditorSituation editorSituation(bool hasSource, bool isLoading, bool isPreviewPending, bool hasEdit,
-                                bool isExporting) {
-    if (isExporting)
-        return EditorSituation::Exporting;
-    if (isLoading)
-        return EditorSituation::Loading;
-    if (!hasSource)
-        return EditorSituation::Empty;
-    if (isPreviewPending || !hasEdit)
-        return EditorSituation::Pending;
-    return EditorSituation::Ready;
-}
-
-// What one preview rebuild asks for, fixed when it is requested. The pitch is not among it: the task
-// reads the checkbox once the slider's pause is over, and a change of the checkbox before then
-// replaces the request anyway.
+// What one preview rebuild asks for, fixed when it is requested.
 struct EditorWindow::RebuildRequest {
     bool debounce = false;
     std::shared_ptr<VideoSource> source;
     Speed speed{1};
+    bool keepPitch = true;
     // The source's pauses, when they are to play faster.
     std::optional<SilenceSpeedup> silences;
-    std::int64_t generation = 0;
     double position = 0; // on the source's timeline, in seconds
     bool resume = false;
     TaskHandle handle;
@@ -107,12 +90,14 @@ EditorWindow::EditorWindow(std::function<void()> onShowSupport, PlayerOptions pl
     , m_onShowSupport(std::move(onShowSupport)) {
     m_controls.playerView->setPlayer(m_player.get());
     wireControls();
-    updateControls();
+    drawControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_controls.window->move(screen->availableGeometry().center() - m_controls.window->rect().center());
 }
 
 EditorWindow::~EditorWindow() {
+    // Nothing is drawn while the window goes: the player reports what its view's end does to it.
+    m_player->disconnect(this);
     // The view frees its render context while the player still exists.
     delete m_controls.window;
 }
@@ -134,7 +119,7 @@ void EditorWindow::wireControls() {
     connect(c.saveButton, &QPushButton::clicked, this, &EditorWindow::save);
     connect(c.revealButton, &QPushButton::clicked, this, &EditorWindow::reveal);
     connect(c.cancelButton, &QPushButton::clicked, this, &EditorWindow::cancelExport);
-    connect(m_player.get(), &Player::rateChanged, this, &EditorWindow::updatePlayButton);
+    connect(m_player.get(), &Player::rateChanged, this, &EditorWindow::drawControls);
     connect(m_finder, &SilenceFinder::finished, this, &EditorWindow::silencesFound);
 
     m_openAction = new QAction(QCoreApplication::translate("Editor", "Open Video…"), c.window);
@@ -167,60 +152,41 @@ void EditorWindow::showWindow() {
 }
 
 QUrl EditorWindow::openedFile() const {
-    return m_source ? m_source->url() : QUrl();
+    const auto opened = source();
+    return opened ? opened->url() : QUrl();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The situation and the controls
-
-EditorSituation EditorWindow::situation() const {
-    return editorSituation(m_source != nullptr, m_isLoading, m_isPreviewPending, m_edit != nullptr,
-                           m_isExporting);
+std::shared_ptr<VideoSource> EditorWindow::source() const {
+    return std::visit(
+        [](const auto& situation) -> std::shared_ptr<VideoSource> {
+            if constexpr (requires { situation.source; })
+                return situation.source;
+            else
+                return nullptr;
+        },
+        m_state);
 }
 
-bool EditorWindow::in(std::initializer_list<EditorSituation> situations) const {
-    return std::find(situations.begin(), situations.end(), situation()) != situations.end();
+std::shared_ptr<EditedVideo> EditorWindow::edit() const {
+    return std::visit(
+        [](const auto& situation) -> std::shared_ptr<EditedVideo> {
+            if constexpr (requires { situation.edit; })
+                return situation.edit;
+            else
+                return nullptr;
+        },
+        m_state);
 }
 
-void EditorWindow::updateControls() {
-    bool canEdit = false;      // the speed and the sound's choices
-    bool previewReady = false; // playing and saving
-    bool exporting = false;
-    switch (situation()) {
-    case EditorSituation::Empty:
-    case EditorSituation::Loading:
-        break;
-    case EditorSituation::Pending:
-        canEdit = true;
-        break;
-    case EditorSituation::Ready:
-        canEdit = true;
-        previewReady = true;
-        break;
-    case EditorSituation::Exporting:
-        exporting = true;
-        break;
-    }
-    const bool sound = canEdit && m_source->hasAudio();
-    const EditorControls& c = m_controls;
-    c.slider->setEnabled(canEdit);
-    c.presets->setEnabled(canEdit);
-    c.pitch->setEnabled(sound);
-    c.silences->setEnabled(sound);
-    c.saveButton->setEnabled(previewReady);
-    c.openButton->setEnabled(!exporting);
-    c.playButton->setEnabled(previewReady);
-    c.playerView->setTransportEnabled(previewReady);
-    c.cancelButton->setHidden(!exporting);
-    c.playerView->setHidden(false);
-}
-
-void EditorWindow::updatePlayButton() {
-    const bool paused = m_player->rate() == 0;
-    m_controls.playButton->setText(paused ? QCoreApplication::translate("Editor", "Play Preview")
-                                          : QCoreApplication::translate("Editor", "Pause Preview"));
-    m_controls.playButton->setIcon(
-        StrelStyle::symbol(paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
+const editor::LastSave* EditorWindow::lastSave() const {
+    return std::visit(
+        [](const auto& situation) -> const editor::LastSave* {
+            if constexpr (requires { situation.lastSave; })
+                return &situation.lastSave;
+            else
+                return nullptr;
+        },
+        m_state);
 }
 
 void EditorWindow::showError(const QString& message) {
@@ -238,7 +204,7 @@ void EditorWindow::showSupport() {
 }
 
 bool EditorWindow::windowShouldClose() {
-    if (in({EditorSituation::Exporting})) {
+    if (isExporting()) {
         showError(QCoreApplication::translate("Editor", "Cancel the export before closing this window."));
         return false;
     }
@@ -249,20 +215,19 @@ bool EditorWindow::windowShouldClose() {
 }
 
 void EditorWindow::cancelTasks() {
-    if (m_loadTask)
-        m_loadTask->cancel();
-    if (m_previewTask)
-        m_previewTask->cancel();
-    // A save dialog still open would save the video that is being closed.
-    if (m_exportTask)
-        m_exportTask->abandon();
+    if (auto* loading = as<editor::Loading>())
+        loading->task.cancel();
+    else if (auto* pending = as<editor::Pending>())
+        pending->preview.cancel();
+    else if (auto* ready = as<editor::Ready>(); ready && ready->naming)
+        ready->naming->abandon();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
 
 void EditorWindow::chooseVideo() {
-    if (in({EditorSituation::Exporting}))
+    if (isExporting())
         return;
     auto* dialog = new QFileDialog(m_controls.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -287,7 +252,7 @@ void EditorWindow::chooseVideo() {
 
 void EditorWindow::open(const QList<QUrl>& urls) {
     showWindow();
-    if (in({EditorSituation::Exporting})) {
+    if (isExporting()) {
         showError(QCoreApplication::translate(
             "Editor", "Wait for the export to finish, or cancel it before opening another video."));
         return;
@@ -300,41 +265,21 @@ void EditorWindow::open(const QList<QUrl>& urls) {
 }
 
 void EditorWindow::startLoading(const QUrl& url) {
+    if (isExporting())
+        return;
     cancelTasks();
-    ++m_generation;
     m_player->pause();
     disconnect(m_itemObserver);
     m_player->replaceCurrentItem(std::nullopt);
     m_player->setCaptionFile({});
-
-    m_source.reset();
     m_finder->reset(nullptr);
-    m_edit.reset();
-    m_outputURL.reset();
-    m_isLoading = true;
-    m_isPreviewPending = false;
-    m_resumePreviewPlayback = false;
 
-    const EditorControls& c = m_controls;
-    c.nameLabel->setText(url.fileName());
-    c.detailLabel->setText(QCoreApplication::translate("Editor", "Loading video…"));
-    c.status->setText(QCoreApplication::translate("Editor", "Reading video and audio"));
-    c.revealButton->hide();
-
-    m_selectedSpeed = Speed(1);
-    c.speedReadout->setText(m_selectedSpeed.label());
-    c.slider->setLogValue(0);
-    c.slider->setValueDescription(
-        QCoreApplication::translate("Editor", "%1 speed").arg(m_selectedSpeed.label()));
-    c.presets->setSelectedSegment(presetIndexOfOne);
-    {
-        const QSignalBlocker quiet(c.pitch);
-        c.pitch->setChecked(true);
-    }
-    updateControls();
-
+    // A new video starts at normal speed with its pitch kept; whether pauses play faster stays.
+    m_choices.speed = Speed(1);
+    m_choices.keepPitch = true;
     TaskHandle handle;
-    m_loadTask = handle;
+    m_state = editor::Loading{url.fileName(), handle};
+    drawControls();
     loadTask(QPointer<EditorWindow>(this), url, handle);
 }
 
@@ -367,103 +312,108 @@ QCoro::Task<> EditorWindow::loadTask(QPointer<EditorWindow> self, QUrl url, Task
 }
 
 void EditorWindow::loadSucceeded(std::shared_ptr<VideoSource> source, const QString& captions) {
-    if (!in({EditorSituation::Loading}))
+    if (!as<editor::Loading>())
         return;
     m_player->setCaptionFile(captions);
-    m_source = std::move(source);
-    m_finder->reset(m_source);
-    m_isLoading = false;
-    const CGSize size = m_source->displaySize();
-    m_controls.detailLabel->setText(sourceDetailText(size.width, size.height, m_source->hasAudio()));
-    m_controls.status->setText(
-        QCoreApplication::translate("Editor", "Preview your speed, then save a copy."));
+    m_finder->reset(source);
+    editor::Pending pending;
+    pending.source = std::move(source);
+    m_state = std::move(pending);
     rebuildPreview(false);
 }
 
 void EditorWindow::loadFailed(const QString& message) {
-    if (!in({EditorSituation::Loading}))
+    const auto* loading = as<editor::Loading>();
+    if (!loading)
         return;
-    m_isLoading = false;
-    m_controls.detailLabel->setText(QCoreApplication::translate("Editor", "Couldn’t open video"));
-    m_controls.status->setText(message);
-    updateControls();
+    m_state = editor::Empty{loading->fileName, message};
+    drawControls();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Live preview
 
 void EditorWindow::sliderChanged() {
-    if (!in({EditorSituation::Pending, EditorSituation::Ready}))
+    if (!as<editor::Pending>() && !as<editor::Ready>())
         return;
     const double speed = std::round(std::pow(2.0, m_controls.slider->logValue()) * 100) / 100;
-    m_selectedSpeed = Speed(std::clamp(speed, Speed::minimum, Speed::maximum));
+    m_choices.speed = Speed(std::clamp(speed, Speed::minimum, Speed::maximum));
     rebuildPreview(true);
 }
 
 void EditorWindow::presetChanged() {
     const int index = m_controls.presets->selectedSegment();
     const auto& speeds = presetSpeeds();
-    if (!in({EditorSituation::Pending, EditorSituation::Ready}) || index < 0 || index >= int(speeds.size()))
+    if ((!as<editor::Pending>() && !as<editor::Ready>()) || index < 0 || index >= int(speeds.size())) {
+        drawControls();
         return;
-    m_selectedSpeed = Speed(speeds[std::size_t(index)]);
+    }
+    m_choices.speed = Speed(speeds[std::size_t(index)]);
     rebuildPreview(false);
 }
 
-void EditorWindow::pitchChanged() {
+void EditorWindow::pitchChanged(bool keep) {
+    m_choices.keepPitch = keep;
     rebuildPreview(false);
 }
 
-void EditorWindow::silencesChanged() {
+void EditorWindow::silencesChanged(bool faster) {
+    m_choices.pausesFaster = faster;
     rebuildPreview(false);
-}
-
-void EditorWindow::showSpeed(Speed x) {
-    const EditorControls& c = m_controls;
-    c.speedReadout->setText(x.label());
-    c.slider->setValueDescription(QCoreApplication::translate("Editor", "%1 speed").arg(x.label()));
-    c.slider->setLogValue(std::log2(x.value()));
-    const auto& speeds = presetSpeeds();
-    const auto preset = std::find(speeds.begin(), speeds.end(), x.value());
-    c.presets->setSelectedSegment(preset == speeds.end() ? -1 : int(preset - speeds.begin()));
-    c.durationLabel->setText(durationLine(x));
 }
 
 void EditorWindow::rebuildPreview(bool debounce) {
-    if (!in({EditorSituation::Pending, EditorSituation::Ready}))
+    auto* ready = as<editor::Ready>();
+    auto* pending = as<editor::Pending>();
+    if (!ready && !pending) {
+        drawControls();
         return;
-    const Speed x = m_selectedSpeed;
-    showSpeed(x);
-
+    }
+    const Speed x = m_choices.speed;
     const TimePitchAlgorithm requested =
-        m_controls.pitch->isChecked() ? TimePitchAlgorithm::Spectral : TimePitchAlgorithm::Varispeed;
+        m_choices.keepPitch ? TimePitchAlgorithm::Spectral : TimePitchAlgorithm::Varispeed;
     const bool silences = silencesRequested();
-    if (in({EditorSituation::Ready}) && m_edit->speed() == x && m_edit->algorithm() == requested &&
-        (m_edit->silences().outcome != SilenceResult::Outcome::Off) == silences)
+    if (ready && ready->edit->speed() == x && ready->edit->algorithm() == requested &&
+        (ready->edit->silences().outcome != SilenceResult::Outcome::Off) == silences) {
+        drawControls();
         return;
+    }
 
-    if (m_previewTask)
-        m_previewTask->cancel();
-    ++m_generation;
-    const bool resume = m_player->rate() != 0 || (m_isPreviewPending && m_resumePreviewPlayback);
+    const bool resume = m_player->rate() != 0 || (pending && pending->resume);
+    editor::Pending next;
+    if (ready) {
+        // The dialog would save an edit that is no longer the preview's.
+        if (ready->naming)
+            ready->naming->abandon();
+        next.source = ready->source;
+        next.edit = ready->edit;
+        next.lastSave = ready->lastSave;
+    } else {
+        pending->preview.cancel();
+        next = std::move(*pending);
+        next.preview = TaskHandle();
+    }
+    next.resume = resume;
     auto request = std::make_shared<RebuildRequest>();
     request->debounce = debounce;
-    request->source = m_source;
+    request->source = next.source;
     request->speed = x;
-    request->generation = m_generation;
+    request->keepPitch = m_choices.keepPitch;
     request->position = sourcePosition();
-    request->resume = resume;
-    m_previewTask = request->handle;
-    m_resumePreviewPlayback = resume;
-    m_isPreviewPending = true;
-    updateControls();
+    request->resume = next.resume;
+    request->handle = next.preview;
+    m_state = std::move(next);
+    ++m_rebuildsStarted;
     if (silences) {
         if (!m_finder->isDone()) {
             // Pending until the pauses are known: their pass asks for this rebuild again when it ends.
             m_finder->start();
+            drawControls();
             return;
         }
         request->silences = silenceRequest();
     }
+    drawControls();
     rebuildTask(QPointer<EditorWindow>(this), std::move(request));
 }
 
@@ -484,15 +434,14 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
         if (handle.isCancelled() || !self)
             co_return;
     }
-    const bool preservePitch = self->m_controls.pitch->isChecked();
     std::shared_ptr<EditedVideo> edit;
     std::exception_ptr failure;
     try {
         if (request->silences) {
-            auto building = request->source->edit(request->speed, preservePitch, *request->silences);
+            auto building = request->source->edit(request->speed, request->keepPitch, *request->silences);
             edit = co_await std::move(building);
         } else {
-            auto building = request->source->edit(request->speed, preservePitch);
+            auto building = request->source->edit(request->speed, request->keepPitch);
             edit = co_await std::move(building);
         }
     } catch (...) {
@@ -504,8 +453,6 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
         self->rebuildFailed(failureMessage(failure));
         co_return;
     }
-    if (self->m_generation != request->generation)
-        co_return;
     self->installEdit(std::move(edit));
     const auto& item = self->m_player->currentItem();
     const double end = std::max(item->duration().seconds() - 0.05, 0.0);
@@ -513,102 +460,72 @@ QCoro::Task<> EditorWindow::rebuildTask(QPointer<EditorWindow> self,
     SeekCompletion seeking{self->m_player.get(),
                            carried.seconds() > end ? CMTime::fromSeconds(end, 1'000'000) : carried};
     co_await seeking;
-    if (handle.isCancelled() || !self || self->m_generation != request->generation)
+    if (handle.isCancelled() || !self)
         co_return;
     self->rebuildCompleted(*request);
 }
 
 void EditorWindow::rebuildFailed(const QString& message) {
-    if (!in({EditorSituation::Pending}))
+    auto* pending = as<editor::Pending>();
+    if (!pending)
         return;
-    m_controls.status->setText(message);
-    updateControls();
+    pending->failure = message;
+    drawControls();
 }
 
 void EditorWindow::installEdit(std::shared_ptr<EditedVideo> edit) {
-    if (!in({EditorSituation::Pending}))
+    auto* pending = as<editor::Pending>();
+    if (!pending)
         return;
     PlayerItem item = edit->playerItem();
     // Observed before it plays: a file that mpv refuses at once fails inside replaceCurrentItem.
     disconnect(m_itemObserver);
-    m_itemObserver =
-        connect(m_player.get(), &Player::itemStatusChanged, this,
-                [this, serial = item.serial](Player::ItemStatus status) {
-                    const auto& current = m_player->currentItem();
-                    if (status == Player::ItemStatus::Failed && current && current->serial == serial)
-                        m_controls.status->setText(previewStatus(m_edit->speed()));
-                });
-    m_edit = std::move(edit);
+    m_itemObserver = connect(m_player.get(), &Player::itemStatusChanged, this, &EditorWindow::drawControls);
+    pending->edit = std::move(edit);
     m_player->replaceCurrentItem(std::move(item));
+    drawControls();
 }
 
 void EditorWindow::rebuildCompleted(const RebuildRequest& request) {
-    if (!in({EditorSituation::Pending}))
+    auto* pending = as<editor::Pending>();
+    if (!pending)
         return;
     if (request.resume)
         m_player->play();
-    m_resumePreviewPlayback = false;
-    m_isPreviewPending = false;
-    m_controls.status->setText(previewStatus(request.speed));
-    // The line the plan gave may differ by the rounding of the edit's own length.
-    if (m_edit->silences().outcome != SilenceResult::Outcome::Off)
-        m_controls.durationLabel->setText(
-            durationChangeText(m_source->duration().seconds(), m_edit->composition()->duration().seconds()));
-    m_outputURL.reset();
-    m_controls.revealButton->hide();
-    updateControls();
-}
-
-QString EditorWindow::previewStatus(Speed x) const {
-    if (m_player->itemStatus() == Player::ItemStatus::Failed) {
-        const QString& error = m_player->itemError();
-        return error.isEmpty() ? QCoreApplication::translate("Editor", "Preview couldn’t play this video.")
-                               : error;
-    }
-    QString status = previewStatusText(x, m_source->hasAudio(), m_controls.pitch->isChecked());
-    const QString silences = silenceStatusText(m_edit->silences(), m_source->frameRate());
-    if (!silences.isEmpty())
-        status += QStringLiteral(" \u00B7 ") + silences;
-    return status;
+    // A saved file no longer matches the preview.
+    m_state = editor::Ready{pending->source, pending->edit, {}, {}};
+    drawControls();
 }
 
 void EditorWindow::togglePlayback() {
-    if (!in({EditorSituation::Ready}))
+    if (!as<editor::Ready>())
         return;
     m_player->togglePlayback();
-    updatePlayButton();
+    drawControls();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pauses played faster: the choice, the pass over the sound it waits for, and the durations
+// Pauses played faster: the choice and the pass over the sound it waits for
 
 bool EditorWindow::silencesRequested() const {
-    return m_controls.silences->isChecked() && m_source && m_source->hasAudio();
+    const auto opened = source();
+    return m_choices.pausesFaster && opened && opened->hasAudio();
 }
 
 SilenceSpeedup EditorWindow::silenceRequest() const {
     return SilenceSpeedup{Speed(pauseSpeed), m_finder->pauses()};
 }
 
-QString EditorWindow::durationLine(Speed x) const {
-    const double d = m_source->duration().seconds();
-    if (!silencesRequested())
-        return durationChangeText(d, d / x.value());
-    if (!m_finder->isDone())
-        return QCoreApplication::translate("Editor", "Finding silences…");
-    // What the edit will last, from the same plan the edit is made from.
-    const SilencePlan plan = planSilences(x, silenceRequest(), m_source->frameRate());
-    return durationChangeText(d, plan.map.saved(m_source->duration()).seconds());
-}
-
 void EditorWindow::silencesFound(const QString& failure) {
-    if (!in({EditorSituation::Pending, EditorSituation::Ready}) || !silencesRequested())
+    auto* pending = as<editor::Pending>();
+    if (!pending || !silencesRequested()) {
+        drawControls();
         return;
+    }
     if (!failure.isEmpty()) {
-        // Pending, as after a failed rebuild: the next change of a control tries again.
-        m_controls.status->setText(failure);
-        const double d = m_source->duration().seconds();
-        m_controls.durationLabel->setText(durationChangeText(d, d / m_selectedSpeed.value()));
+        // As after a failed rebuild: the next change of a control tries again.
+        pending->failure = failure;
+        drawControls();
         return;
     }
     rebuildPreview(false);
@@ -618,96 +535,78 @@ void EditorWindow::silencesFound(const QString& failure) {
 // Saving
 
 void EditorWindow::save() {
-    if (!in({EditorSituation::Ready}) || m_exportTask)
+    auto* ready = as<editor::Ready>();
+    if (!ready || ready->naming)
         return;
     m_player->pause();
-    auto* job = new SaveJob(m_edit, m_controls.window, this);
-    m_exportTask = job;
-    connect(job, &SaveJob::nameChosen, this, &EditorWindow::nameChosen);
-    connect(job, &SaveJob::dismissed, this, &EditorWindow::dropSaveJob);
-    job->chooseName(m_controls.status);
+    auto* job = new SaveJob(ready->edit, m_controls.window, this);
+    ready->naming = job;
+    connect(job, &SaveJob::nameChosen, this, [this, job] { nameChosen(job); });
+    connect(job, &SaveJob::dismissed, this, [this, job] { saveDismissed(job); });
+    job->chooseName();
+    drawControls();
 }
 
-void EditorWindow::nameChosen() {
+void EditorWindow::saveDismissed(SaveJob* job) {
+    // Called from the job's own signals: it goes once they have returned.
+    job->deleteLater();
+    if (auto* ready = as<editor::Ready>(); ready && ready->naming == job) {
+        ready->naming = nullptr;
+        drawControls();
+    }
+}
+
+void EditorWindow::nameChosen(SaveJob* job) {
     // The choice counts only for the edit it was made for, still the one the preview shows.
-    if (!in({EditorSituation::Ready}) || !m_exportTask || m_exportTask->edit() != m_edit) {
-        dropSaveJob();
+    auto* ready = as<editor::Ready>();
+    if (!ready || ready->naming != job || job->edit() != ready->edit) {
+        saveDismissed(job);
         return;
     }
-    SaveJob* job = m_exportTask;
-    m_isExporting = true;
-    if (m_previewTask)
-        m_previewTask->cancel();
-    m_controls.progress->setValue(0);
-    m_controls.progress->show();
-    m_controls.status->setText(QCoreApplication::translate("Editor", "Preparing export…"));
-    updateControls();
+    m_state = editor::Exporting{ready->source, ready->edit, job, std::nullopt, ready->lastSave};
+    drawControls();
     connect(job, &SaveJob::progressed, this, &EditorWindow::exportProgressed);
-    connect(job, &SaveJob::ended, this, &EditorWindow::exportEnded);
+    connect(job, &SaveJob::ended, this, [this, job] { exportEnded(job); });
     emit exportStarted(job);
     job->start();
 }
 
 void EditorWindow::exportProgressed(double fraction) {
-    if (!in({EditorSituation::Exporting}))
+    auto* exporting = as<editor::Exporting>();
+    if (!exporting)
         return;
-    // A progress bar repaints at once on every new value; held back, it repaints with the status
-    // text in one pass. Each pass composes the whole window with the preview's OpenGL picture,
-    // which costs real time where OpenGL is drawn in software.
-    QProgressBar* progress = m_controls.progress;
-    progress->setUpdatesEnabled(false);
-    progress->setValue(int(std::clamp(fraction, 0.0, 1.0) * progressSteps));
-    progress->setUpdatesEnabled(true);
-    m_controls.status->setText(savingText(fraction));
+    exporting->progress = fraction;
+    drawControls();
 }
 
-void EditorWindow::exportEnded() {
-    if (!in({EditorSituation::Exporting}) || !m_exportTask)
+void EditorWindow::exportEnded(SaveJob* job) {
+    auto* exporting = as<editor::Exporting>();
+    if (!exporting || exporting->job != job || !job->outcome())
         return;
-    const SaveJob& job = *m_exportTask;
-    const QUrl destination = job.destination();
-    const bool reopen = job.replacedSource();
-    switch (job.stage()) {
-    case SaveJob::Stage::Saved:
-        m_outputURL = destination;
-        m_controls.status->setText(savedText(destination.fileName(), job.captions()));
-        m_controls.revealButton->show();
-        break;
-    case SaveJob::Stage::Cancelled:
-        m_controls.status->setText(
-            QCoreApplication::translate("Editor", "Export cancelled. Existing files were preserved."));
-        break;
-    case SaveJob::Stage::Failed:
-        m_controls.status->setText(
-            QCoreApplication::translate("Editor", "Export failed: %1").arg(job.failure()));
-        break;
-    case SaveJob::Stage::ChoosingName:
-    case SaveJob::Stage::Exporting:
+    // Called from the job's own signal: it goes once that has returned.
+    job->deleteLater();
+    const SaveOutcome& outcome = *job->outcome();
+    if (outcome.result == SaveOutcome::Result::Saved && outcome.replacedSource) {
+        // The preview's file is the one just written: it is opened again, as it now is.
+        m_state = editor::Ready{exporting->source, exporting->edit, {}, {}};
+        startLoading(outcome.destination);
         return;
     }
-    dropSaveJob();
-    m_isExporting = false;
-    m_controls.progress->hide();
-    if (reopen)
-        open({destination});
-    else
-        updateControls();
-}
-
-void EditorWindow::dropSaveJob() {
-    // Called from the job's own signals: it goes once they have returned.
-    if (m_exportTask)
-        m_exportTask->deleteLater();
-    m_exportTask = nullptr;
+    editor::LastSave last = exporting->lastSave;
+    if (outcome.result == SaveOutcome::Result::Saved)
+        last.savedFile = outcome.destination;
+    last.outcome = outcome;
+    m_state = editor::Ready{exporting->source, exporting->edit, std::move(last), {}};
+    drawControls();
 }
 
 void EditorWindow::cancelExport() {
-    if (in({EditorSituation::Exporting}))
-        m_exportTask->cancel();
+    if (auto* exporting = as<editor::Exporting>())
+        exporting->job->cancel();
 }
 
 void EditorWindow::reveal() {
     // Any situation: the button shows only while there is a saved file to show.
-    if (m_outputURL)
-        revealFile(*m_outputURL);
+    if (const editor::LastSave* last = lastSave(); last && last->savedFile)
+        revealFile(*last->savedFile);
 }

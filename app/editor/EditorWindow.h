@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorLayout.h"
+#include "EditorState.h"
 #include "Player.h"
 #include "SilenceSpeedup.h"
 #include "Speed.h"
@@ -16,44 +17,29 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
-class EditedVideo;
 class QAction;
 class QMainWindow;
-class SaveJob;
 class SilenceFinder;
-class VideoSource;
-
-// The editor's situation, named from its fields exactly as this table has it; no other combination
-// of them occurs.
-//
-//   situation   source   isLoading   isPreviewPending   edit     isExporting
-//   Empty       absent   false       false              absent   false
-//   Loading     absent   true        false              absent   false
-//   Pending     present  false       true               any      false
-//   Ready       present  false       false              present  false
-//   Exporting   present  false       false              present  true
-enum class EditorSituation { Empty, Loading, Pending, Ready, Exporting };
-EditorSituation editorSituation(bool hasSource, bool isLoading, bool isPreviewPending, bool hasEdit,
-                                bool isExporting);
 
 // The controller of Kivara's one window: it opens a video, previews it retimed at the chosen speed
 // and pitch mode, its pauses played faster when the user asks, and saves it.
 //
-// Its fields change only in the transitions below, each of which acts only in the situations it
-// starts from (`situation()` against the table above) and ends in updateControls, which enables,
-// disables, shows or hides every control that depends on the situation from the situation alone
-// ("Donate & Support" is always enabled; "Show in Folder" and the progress bar follow the save).
-// The save is a SaveJob, which the shell hears of through `exportStarted`.
+// Its situation is one stored value (`EditorState`, each situation with what it holds) and the
+// user's choices are fields beside it. Only the transitions below write them, each acting only in
+// the situations it starts from, and each ends by asking `drawControls` to show the result: that one
+// function draws every control, text and visibility alike, from the state and the choices
+// ("Donate & Support" is always enabled). The save is a SaveJob, which the shell hears of through
+// `exportStarted`; the job reports how it ended and the window words it.
 //
 // GUI thread only. Loading and preview rebuilds run as coroutines on the GUI thread that hold the
 // controller through a QPointer, leave the thread only while they wait (for the core's workers, a
-// timer or the player), and test their cancellation, and for rebuilds the generation, right after
-// each wait before they change anything.
+// timer or the player), and test their cancellation right after each wait before they change
+// anything: a transition that leaves a situation cancels the task that situation held.
 class EditorWindow : public QObject {
     Q_OBJECT
 
@@ -80,8 +66,8 @@ public:
     // The save dialog; does nothing unless the preview is ready.
     void save();
 
-    EditorSituation situation() const;
-    bool isExporting() const { return m_isExporting; }
+    EditorSituation situation() const { return situationOf(m_state); }
+    bool isExporting() const { return situation() == EditorSituation::Exporting; }
     // The video that is open, for opening it again after a restart; empty while none is.
     QUrl openedFile() const;
 
@@ -98,26 +84,46 @@ private:
     friend struct EditorTestAccess;
     struct RebuildRequest;
 
-    bool in(std::initializer_list<EditorSituation> situations) const;
+    template <typename Situation>
+    Situation* as() {
+        return std::get_if<Situation>(&m_state);
+    }
+    template <typename Situation>
+    const Situation* as() const {
+        return std::get_if<Situation>(&m_state);
+    }
+    // The open video and the edit the player shows, in the situations that have them.
+    std::shared_ptr<VideoSource> source() const;
+    std::shared_ptr<EditedVideo> edit() const;
+    // What stays of the last save, in the situations that have an open video.
+    const editor::LastSave* lastSave() const;
 
-    // Control actions.
+    // Control actions: each records the user's choice, then acts on it.
     void showSupport();
     void sliderChanged();
     void presetChanged();
-    void pitchChanged();
-    void silencesChanged();
+    void pitchChanged(bool keep);
+    void silencesChanged(bool faster);
     void togglePlayback();
     void reveal();
     void cancelExport();
     bool windowShouldClose();
 
-    // Cancels loading and the preview's rebuild, and closes a save dialog that is still open; an
-    // export runs on.
-    void cancelTasks();
     void wireControls();
-    void updateControls();
-    void updatePlayButton();
     void showError(const QString& message);
+
+    // Draws every control from the state and the choices. Any situation, any number of times.
+    void drawControls();
+    void drawTexts();
+    QString statusLine() const;
+    QString durationLine() const;
+    // The status line of a preview: the speed and sound, or why the preview cannot play.
+    QString previewStatus(const EditedVideo& edit) const;
+    QString saveOutcomeText(const SaveOutcome& outcome) const;
+
+    // Cancels the tasks the situation holds (a save dialog still open would save the video that is
+    // being closed); an export runs on. The situation itself stays.
+    void cancelTasks();
 
     // Transitions, with the situations they start from.
     void startLoading(const QUrl& url); // any but Exporting → Loading
@@ -125,26 +131,20 @@ private:
     void loadFailed(const QString& message);                                          // Loading → Empty
     void rebuildPreview(bool debounce);                   // Pending, Ready → Pending (or unchanged)
     void rebuildFailed(const QString& message);           // Pending → Pending
-    void installEdit(std::shared_ptr<EditedVideo> edit);  // Pending
+    void installEdit(std::shared_ptr<EditedVideo> edit);  // Pending → Pending
     void rebuildCompleted(const RebuildRequest& request); // Pending → Ready
-    void silencesFound(const QString& failure);           // Pending, Ready
-    void nameChosen();                                    // Ready → Exporting
-    void exportProgressed(double fraction);               // Exporting
-    void exportEnded();                                   // Exporting → Ready, or Loading
-    void dropSaveJob();
+    void silencesFound(const QString& failure);           // Pending → Pending; Ready
+    void nameChosen(SaveJob* job);                        // Ready → Exporting
+    void saveDismissed(SaveJob* job);                     // Ready → Ready
+    void exportProgressed(double fraction);               // Exporting → Exporting
+    void exportEnded(SaveJob* job);                       // Exporting → Ready, or Loading
 
-    // The speed readout, slider, presets and duration line for speed `x`.
-    void showSpeed(Speed x);
     // Whether the preview and the save are to play the pauses faster.
     bool silencesRequested() const;
     // The request to play the opened video's pauses faster, once they are found.
     SilenceSpeedup silenceRequest() const;
-    // The duration line for speed `x`: the source's length and the saved one.
-    QString durationLine(Speed x) const;
     // Where the preview is, in seconds of the source.
     double sourcePosition() const;
-    // The status line after a rebuild: the speed and sound, or why the preview cannot play.
-    QString previewStatus(Speed x) const;
 
     static QCoro::Task<> loadTask(QPointer<EditorWindow> self, QUrl url, TaskHandle handle);
     static QCoro::Task<> rebuildTask(QPointer<EditorWindow> self,
@@ -157,21 +157,10 @@ private:
     QAction* m_openAction = nullptr;
     QAction* m_saveAction = nullptr;
 
-    // What the situation is derived from.
-    std::shared_ptr<VideoSource> m_source;
-    std::shared_ptr<EditedVideo> m_edit;
-    bool m_isLoading = false;
-    bool m_isPreviewPending = false;
-    bool m_isExporting = false;
-    std::optional<TaskHandle> m_loadTask;
-    std::optional<TaskHandle> m_previewTask;
-    // The save, from its dialog on (the editor is still Ready meanwhile) until it has ended.
-    QPointer<SaveJob> m_exportTask;
-    std::int64_t m_generation = 0;
-
-    Speed m_selectedSpeed{1};
-    std::optional<QUrl> m_outputURL;
+    EditorState m_state;
+    EditorChoices m_choices;
+    // How many preview rebuilds have started, for tests and benchmarks to count.
+    std::int64_t m_rebuildsStarted = 0;
     QMetaObject::Connection m_itemObserver;
-    bool m_resumePreviewPlayback = false;
     std::function<void()> m_onShowSupport;
 };

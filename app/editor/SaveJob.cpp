@@ -40,31 +40,18 @@ bool sameFile(const QUrl& a, const QUrl& b) {
     return resolved(a) == resolved(b);
 }
 
-QString saveMessage() {
-    return QCoreApplication::translate("Editor",
-                                       "Save a new copy, or choose the original file to replace it.");
-}
-
 // The save dialog's message. Qt's own dialog, built from widgets, takes it as a line under its
-// fields. The desktop's dialog (GTK's, under the GTK platform theme) has no place for a line of
-// ours, so the status line says it while that dialog is open.
-void showSaveMessage(QFileDialog* dialog, QLabel* status) {
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* line = new QLabel(saveMessage(), dialog);
-        line->setObjectName(QStringLiteral("saveMessage"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
-        return;
-    }
-    if (!status)
-        return;
-    const QString before = status->text();
-    status->setText(saveMessage());
-    QObject::connect(dialog, &QFileDialog::rejected, status, [status, before] {
-        if (status->text() == saveMessage())
-            status->setText(before);
-    });
+// fields; the desktop's has no place for it. Answers whether it shows.
+bool addMessage(QFileDialog* dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!grid)
+        return false;
+    auto* line = new QLabel(SaveJob::message(), dialog);
+    line->setObjectName(QStringLiteral("saveMessage"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+    return true;
 }
 
 } // namespace
@@ -86,7 +73,12 @@ SaveJob::~SaveJob() {
         m_exporter->cancel();
 }
 
-void SaveJob::chooseName(QLabel* status) {
+QString SaveJob::message() {
+    return QCoreApplication::translate("Editor",
+                                       "Save a new copy, or choose the original file to replace it.");
+}
+
+void SaveJob::chooseName() {
     const QUrl source = m_edit->sourceURL();
     const QString proposal = proposedFileName(source, m_edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
@@ -124,7 +116,7 @@ void SaveJob::chooseName(QLabel* status) {
     });
     dialog->open();
     // After opening: only then is it settled whether the desktop's dialog shows.
-    showSaveMessage(dialog, status);
+    m_dialogShowsMessage = addMessage(dialog);
 }
 
 void SaveJob::abandon() {
@@ -151,10 +143,6 @@ void SaveJob::cancel() {
         return;
     m_cancelled = true;
     m_exporter->cancel();
-}
-
-bool SaveJob::replacedSource() const {
-    return m_stage == Stage::Saved && sameFile(m_destination, m_edit->sourceURL());
 }
 
 QCoro::Task<> SaveJob::run(QPointer<SaveJob> self, std::shared_ptr<VideoExporter> exporter,
@@ -194,18 +182,25 @@ void SaveJob::report(double fraction) {
 
 void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr failure) {
     desktop::hideProgress();
+    SaveOutcome outcome;
+    outcome.destination = m_destination;
     if (!failure) {
         m_stage = Stage::Saved;
-        m_captions = std::move(captions);
+        outcome.result = SaveOutcome::Result::Saved;
+        outcome.captions = std::move(captions);
+        outcome.replacedSource = sameFile(m_destination, m_edit->sourceURL());
         tellDesktopIfAway(QCoreApplication::translate("Editor", "Saved %1").arg(m_destination.fileName()), {},
                           m_destination);
     } else if (m_cancelled || isCancellation(failure)) {
         m_stage = Stage::Cancelled;
+        outcome.result = SaveOutcome::Result::Cancelled;
     } else {
         m_stage = Stage::Failed;
-        m_failure = failureMessage(failure);
-        tellDesktopIfAway(QCoreApplication::translate("Editor", "Export failed"), m_failure, {});
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.failure = failureMessage(failure);
+        tellDesktopIfAway(QCoreApplication::translate("Editor", "Export failed"), outcome.failure, {});
     }
+    m_outcome = std::move(outcome);
     m_exporter.reset();
     emit ended();
 }

@@ -12,13 +12,26 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EditedVideo;
 class QFileDialog;
-class QLabel;
 class QWidget;
 class VideoExporter;
+
+// How a save ended, for the window to word.
+struct SaveOutcome {
+    enum class Result { Saved, Failed, Cancelled };
+    Result result = Result::Cancelled;
+    QUrl destination;
+    // Why it failed, as the user reads it; empty unless Failed.
+    QString failure;
+    // What became of each caption file beside the source, once Saved.
+    std::vector<CaptionOutcome> captions;
+    // Saved over the file the edit was made from.
+    bool replacedSource = false;
+};
 
 // One save of the edit the preview shows, from its name to its outcome: the save dialog with the
 // proposed name, the export through a VideoExporter with the caption files kept beside the source,
@@ -43,10 +56,14 @@ public:
     SaveJob(std::shared_ptr<const EditedVideo> edit, QWidget* window, QObject* parent = nullptr);
     ~SaveJob() override;
 
-    // Opens the save dialog, window-modal, on the proposed name beside the source. `status` shows the
-    // dialog's message while a desktop dialog that has no place for it is open. Ends in `nameChosen`
-    // or `dismissed`.
-    void chooseName(QLabel* status);
+    // Opens the save dialog, window-modal, on the proposed name beside the source. Ends in
+    // `nameChosen` or `dismissed`.
+    void chooseName();
+    // Whether the open dialog shows `message()` itself. The desktop's dialog (GTK's, under the GTK
+    // platform theme) has no place for a line of ours; the window then says it while the dialog is
+    // open.
+    bool dialogShowsMessage() const { return m_dialogShowsMessage; }
+    static QString message();
     // Closes a dialog still open, as if the user had cancelled it.
     void abandon();
 
@@ -60,12 +77,8 @@ public:
     const std::shared_ptr<const EditedVideo>& edit() const { return m_edit; }
     // The name chosen in the dialog; empty before.
     const QUrl& destination() const { return m_destination; }
-    // Why the export failed, as the user reads it; empty unless Failed.
-    const QString& failure() const { return m_failure; }
-    // What became of each caption file beside the source, once Saved.
-    const std::vector<CaptionOutcome>& captions() const { return m_captions; }
-    // Saved over the file the edit was made from.
-    bool replacedSource() const;
+    // How the save ended, once `ended` has been said.
+    const std::optional<SaveOutcome>& outcome() const { return m_outcome; }
 
     // An export that takes at least this long is told to the desktop when it ends out of sight.
     void setNoticeAfter(std::chrono::milliseconds after) { m_noticeAfter = after; }
@@ -90,8 +103,8 @@ private:
     QPointer<QFileDialog> m_dialog;
     Stage m_stage = Stage::ChoosingName;
     QUrl m_destination;
-    QString m_failure;
-    std::vector<CaptionOutcome> m_captions;
+    bool m_dialogShowsMessage = false;
+    std::optional<SaveOutcome> m_outcome;
     std::shared_ptr<VideoExporter> m_exporter;
     bool m_cancelled = false;
     int m_desktopPercent = -1;

@@ -25,7 +25,7 @@ void SilenceFinder::reset(std::shared_ptr<const VideoSource> source) {
 
 void SilenceFinder::cancel() {
     if (m_cancel)
-        *m_cancel = true;
+        m_cancel->cancel();
     m_cancel.reset();
     m_running = false;
 }
@@ -34,12 +34,12 @@ void SilenceFinder::start() {
     if (m_running || m_done || !m_source)
         return;
     m_running = true;
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    run(QPointer<SilenceFinder>(this), m_source, m_cancel);
+    m_cancel = CancelToken();
+    run(QPointer<SilenceFinder>(this), m_source, *m_cancel);
 }
 
 QCoro::Task<> SilenceFinder::run(QPointer<SilenceFinder> self, std::shared_ptr<const VideoSource> source,
-                                 std::shared_ptr<std::atomic<bool>> cancel) {
+                                 CancelToken cancel) {
     std::shared_ptr<const silence::Pauses> pauses;
     std::exception_ptr failure;
     try {
@@ -49,7 +49,7 @@ QCoro::Task<> SilenceFinder::run(QPointer<SilenceFinder> self, std::shared_ptr<c
         failure = std::current_exception();
     }
     // A cancelled pass belongs to a video no longer open, or to an editor that is gone.
-    if (!self || *cancel || self->m_cancel != cancel)
+    if (!self || cancel.isCancelled() || !self->m_cancel)
         co_return;
     self->m_running = false;
     self->m_cancel.reset();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <memory>
+#include <optional>
 
 class VideoSource;
 namespace silence {
@@ -40,10 +42,10 @@ signals:
 
 private:
     static QCoro::Task<> run(QPointer<SilenceFinder> self, std::shared_ptr<const VideoSource> source,
-                             std::shared_ptr<std::atomic<bool>> cancel);
+                             CancelToken cancel);
 
     std::shared_ptr<const VideoSource> m_source;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::optional<CancelToken> m_cancel; // of the pass under way
     std::shared_ptr<const silence::Pauses> m_pauses;
     bool m_running = false;
     bool m_done = false;

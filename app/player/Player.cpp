@@ -1,6 +1,8 @@
 #include "Player.h"
 
+#include "CaptionFormats.h"
 #include "MpvNames.h"
+#include "Speed.h"
 #include "SpeedFollower.h"
 #include "media/stretch/TimeStretch.h"
 
@@ -158,7 +160,7 @@ void Player::handleEvent(const mpv_event& event) {
         m_eventEntryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (m_entryId != 0 && m_eventEntryId == m_entryId)
+        if (isCurrentEntry(m_eventEntryId))
             onFileLoaded();
         break;
     case MPV_EVENT_END_FILE: {
@@ -167,7 +169,7 @@ void Player::handleEvent(const mpv_event& event) {
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_entryId != 0 && m_eventEntryId == m_entryId)
+        if (isCurrentEntry(m_eventEntryId))
             onPlaybackRestart();
         break;
     case MPV_EVENT_COMMAND_REPLY:
@@ -175,7 +177,7 @@ void Player::handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_HOOK: {
         const auto* hook = static_cast<const mpv_event_hook*>(event.data);
-        if (!m_captionFile.isEmpty() && m_entryId != 0 && m_eventEntryId == m_entryId)
+        if (!m_captionFile.isEmpty() && isCurrentEntry(m_eventEntryId))
             addCaptions();
         mpv_hook_continue(m_handle.get(), hook->id);
         break;
@@ -186,22 +188,20 @@ void Player::handleEvent(const mpv_event& event) {
 }
 
 void Player::onFileLoaded() {
-    m_fileLoaded = true;
-    setStatus(ItemStatus::ReadyToPlay, {});
+    fileLoaded();
     if (m_seek && !m_seek->sent)
         sendSeek();
 }
 
 void Player::onFileEnded(std::int64_t entryId, int reason, int error) {
-    if (entryId != m_entryId || m_entryId == 0)
+    if (!isCurrentEntry(entryId))
         return;
-    m_fileLoaded = false;
-    if (reason != MPV_END_FILE_REASON_ERROR)
-        return;
-    m_entryId = 0;
     m_positionOverride.reset();
     finishSeek(false);
-    setStatus(ItemStatus::Failed, QString::fromUtf8(mpv_error_string(error)));
+    if (reason == MPV_END_FILE_REASON_ERROR)
+        fileFailed(QString::fromUtf8(mpv_error_string(error)));
+    else
+        fileClosed();
     emit positionChanged();
 }
 
@@ -231,9 +231,7 @@ void Player::onSeekReply(std::uint64_t id, int error) {
 }
 
 void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
-    const bool fileOpen = m_entryId != 0 || m_openPending;
-    const bool sameFile = item && m_item && fileOpen && m_status != ItemStatus::Failed &&
-                          item->sourcePath() == m_item->sourcePath();
+    const bool sameFile = item && m_item && fileInMpv() && item->sourcePath() == m_item->sourcePath();
     // A seek into the previous item no longer applies.
     finishSeek(false);
     m_item = std::move(item);
@@ -244,14 +242,11 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
 
     if (!m_item) {
         m_speeds->setMap(std::nullopt);
-        if (m_entryId != 0) {
+        if (m_file.stage == FileStage::Opening || m_file.stage == FileStage::Loaded) {
             const char* args[] = {MpvName::stop, nullptr};
             mpv_command(m_handle.get(), args);
         }
-        m_entryId = 0;
-        m_openPending = false;
-        m_fileLoaded = false;
-        setStatus(ItemStatus::Unknown, {});
+        fileClosed();
     } else {
         applyPlaybackSettings(*m_item);
         if (sameFile) {
@@ -268,7 +263,6 @@ void Player::replaceCurrentItem(std::optional<PlayerItem> item) {
                 },
                 Qt::QueuedConnection);
         } else {
-            setStatus(ItemStatus::Unknown, {});
             openFile();
         }
     }
@@ -306,14 +300,12 @@ void Player::applyPlaybackSettings(const PlayerItem& item) {
 }
 
 void Player::openFile() {
-    m_entryId = 0;
-    m_fileLoaded = false;
     const bool withoutPicture = m_needsVideoOutput && !m_videoOutputAttached;
     // A render context on its way is worth waiting for: opening twice would cost more.
-    m_openPending = withoutPicture && m_videoOutputAvailable;
-    if (m_openPending)
+    if (withoutPicture && m_videoOutputAvailable) {
+        fileAwaitingPicture();
         return;
-    m_openedWithoutVideo = withoutPicture;
+    }
     const QByteArray path = QFile::encodeName(QFileInfo(m_item->sourcePath()).absoluteFilePath());
     const char* args[] = {MpvName::loadfile, path.constData(), MpvName::replace,
                           withoutPicture ? MpvName::withoutVideo : nullptr, nullptr};
@@ -322,18 +314,20 @@ void Player::openFile() {
     if (status < 0) {
         m_positionOverride.reset();
         finishSeek(false);
-        setStatus(ItemStatus::Failed, QString::fromUtf8(mpv_error_string(status)));
+        fileFailed(QString::fromUtf8(mpv_error_string(status)));
         return;
     }
+    std::int64_t entryId = 0;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
             if (qstrcmp(map->keys[i], MpvName::playlistEntryId) == 0 &&
                 map->values[i].format == MPV_FORMAT_INT64)
-                m_entryId = map->values[i].u.int64;
+                entryId = map->values[i].u.int64;
         }
     }
     mpv_free_node_contents(&result);
+    fileOpening(entryId, withoutPicture);
 }
 
 void Player::setCaptionFile(const QString& path) {
@@ -341,21 +335,29 @@ void Player::setCaptionFile(const QString& path) {
         return;
     m_captionFile = path;
     // The file is opened again to take them, or leave them, as any file opened from now on does.
-    if (m_item && (m_entryId != 0 || m_openPending))
+    if (m_item && fileInMpv())
         reopenAtCurrentPlace();
 }
 
 void Player::addCaptions() {
     // Only the movie demuxer may read what is opened (see createHandle): for this one file, the
     // demuxer of its own format reads it instead, named by its extension.
-    const QString extension = QFileInfo(m_captionFile).suffix().toLower();
-    const char* format = extension == QLatin1String("srt")   ? MpvName::srtDemuxer
-                         : extension == QLatin1String("vtt") ? MpvName::webvttDemuxer
-                         : extension == QLatin1String("ass") || extension == QLatin1String("ssa")
-                             ? MpvName::assDemuxer
-                             : nullptr;
-    if (!format)
+    const std::optional<captions::CaptionFormat> caption =
+        captions::formatOfExtension(QFileInfo(m_captionFile).suffix());
+    if (!caption)
         return;
+    const char* format = nullptr;
+    switch (*caption) {
+    case captions::CaptionFormat::SubRip:
+        format = MpvName::srtDemuxer;
+        break;
+    case captions::CaptionFormat::WebVTT:
+        format = MpvName::webvttDemuxer;
+        break;
+    case captions::CaptionFormat::SubStationAlpha:
+        format = MpvName::assDemuxer;
+        break;
+    }
     mpv_handle* h = m_handle.get();
     const QByteArray path = QFile::encodeName(m_captionFile);
     mpv_set_property_string(h, MpvName::demuxerLavfFormat, format);
@@ -368,20 +370,27 @@ void Player::setVideoOutputAttached(bool attached) {
     m_videoOutputAttached = attached;
     if (!m_needsVideoOutput || !m_item)
         return;
-    if (m_openPending) {
+    switch (m_file.stage) {
+    case FileStage::AwaitingPicture:
         if (attached)
             openFile();
-        return;
+        break;
+    case FileStage::Opening:
+    case FileStage::Loaded:
+        // mpv drops the open file's video with the render context, and the whole file when it has
+        // no sound; a file opened without its picture gets it only by being opened again.
+        if (attached == m_file.withoutPicture)
+            reopenAtCurrentPlace();
+        break;
+    case FileStage::Closed:
+    case FileStage::Failed:
+        break;
     }
-    // mpv drops the open file's video with the render context, and the whole file when it has no
-    // sound; a file opened without its picture gets it only by being opened again.
-    if (m_entryId != 0 && attached == m_openedWithoutVideo)
-        reopenAtCurrentPlace();
 }
 
 void Player::setVideoOutputAvailable(bool available) {
     m_videoOutputAvailable = available;
-    if (!available && m_openPending && m_item)
+    if (!available && m_file.stage == FileStage::AwaitingPicture && m_item)
         openFile();
 }
 
@@ -404,9 +413,10 @@ CMTime Player::currentTime() const {
         return CMTime::zero();
     if (m_positionOverride)
         return m_item->itemTime(*m_positionOverride);
-    if (m_fileLoaded && m_eofReached)
+    const bool loaded = m_file.stage == FileStage::Loaded;
+    if (loaded && m_eofReached)
         return itemDuration();
-    if (!m_fileLoaded || !m_timePos)
+    if (!loaded || !m_timePos)
         return CMTime::zero();
     return std::min(m_item->itemTime(*m_timePos), itemDuration());
 }
@@ -441,7 +451,7 @@ void Player::togglePlayback() {
 void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion) {
     m_startAtZeroPending = false;
     // A file that failed to open never loads: the seek ends now rather than wait for it.
-    if (m_status == ItemStatus::Failed) {
+    if (m_file.stage == FileStage::Failed) {
         finishSeek(false);
         complete(std::move(completion), false);
         return;
@@ -449,7 +459,8 @@ void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool
     const bool mpvSettled = !(m_seek && m_seek->sent);
     finishSeek(false);
     const double target = std::max(sourceSeconds, 0.0);
-    const bool stay = exact && mpvSettled && m_fileLoaded && canStayAt(target);
+    const bool loaded = m_file.stage == FileStage::Loaded;
+    const bool stay = exact && mpvSettled && loaded && canStayAt(target);
     m_carryOverPending = false;
     if (stay) {
         // mpv would decode from the last key frame and stall the sound only to show the frame it
@@ -465,7 +476,7 @@ void Player::startSeek(double sourceSeconds, bool exact, std::function<void(bool
     // mpv stretches the sound from the target on at the speed it finds when it gets there.
     m_speeds->standAt(target);
     // A file still opening takes the seek once it is loaded.
-    if (m_fileLoaded)
+    if (loaded)
         sendSeek();
     emit positionChanged();
 }
@@ -504,12 +515,66 @@ void Player::setRate(double rate) {
         m_paused = paused != 0;
 }
 
-void Player::setStatus(ItemStatus status, const QString& error) {
-    if (status == m_status && error == m_error)
-        return;
-    m_status = status;
-    m_error = error;
-    emit itemStatusChanged(status, error);
+Player::ItemStatus Player::itemStatus() const {
+    switch (m_file.stage) {
+    case FileStage::Closed:
+    case FileStage::AwaitingPicture:
+    case FileStage::Opening:
+        return ItemStatus::Unknown;
+    case FileStage::Loaded:
+        return ItemStatus::ReadyToPlay;
+    case FileStage::Failed:
+        return ItemStatus::Failed;
+    }
+    return ItemStatus::Unknown;
+}
+
+bool Player::fileInMpv() const {
+    switch (m_file.stage) {
+    case FileStage::AwaitingPicture:
+    case FileStage::Opening:
+    case FileStage::Loaded:
+        return true;
+    case FileStage::Closed:
+    case FileStage::Failed:
+        return false;
+    }
+    return false;
+}
+
+bool Player::isCurrentEntry(std::int64_t entryId) const {
+    return (m_file.stage == FileStage::Opening || m_file.stage == FileStage::Loaded) &&
+           entryId == m_file.entryId;
+}
+
+void Player::enterFile(FileState next) {
+    const ItemStatus before = itemStatus();
+    const QString error = m_file.error;
+    m_file = std::move(next);
+    if (itemStatus() != before || m_file.error != error)
+        emit itemStatusChanged(itemStatus(), m_file.error);
+}
+
+void Player::fileClosed() {
+    enterFile({});
+}
+
+void Player::fileAwaitingPicture() {
+    enterFile({FileStage::AwaitingPicture, 0, false, {}});
+}
+
+void Player::fileOpening(std::int64_t entryId, bool withoutPicture) {
+    enterFile({FileStage::Opening, entryId, withoutPicture, {}});
+}
+
+void Player::fileLoaded() {
+    FileState loaded = m_file;
+    loaded.stage = FileStage::Loaded;
+    enterFile(std::move(loaded));
+}
+
+void Player::fileFailed(const QString& error) {
+    enterFile({FileStage::Failed, 0, false, error});
 }
 
 void Player::followSpeeds() {
@@ -531,6 +596,8 @@ bool Player::canStayAt(double sourceSeconds) const {
     // A caller that read the position, made a new item and seeks to the same moment of the source
     // does so within this time; playback went on meanwhile.
     constexpr double readingLag = 0.5;
+    // The fastest mpv ever plays: the fastest speed, which pauses played faster never pass either.
+    constexpr double highestSpeed = Speed::maximum;
     if (!m_timePos || m_eofReached)
         return false;
     const double position = *m_timePos;
@@ -541,8 +608,8 @@ bool Player::canStayAt(double sourceSeconds) const {
     const double sinceReplaced =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_replacedAt).count();
     // Source seconds that playback covers in the lag, at the faster of the two speeds mpv may have
-    // played at meanwhile (the new one is set already; the previous is at most 4).
-    const double covered = readingLag * 4.0;
+    // played at meanwhile (the new one is set already; the previous is at most the highest).
+    const double covered = readingLag * highestSpeed;
     return sinceReplaced < readingLag && sourceSeconds <= position + frameSlack &&
            position - sourceSeconds < covered;
 }

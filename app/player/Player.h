@@ -60,9 +60,9 @@ public:
     // the file is not read again, so a seek that follows shows the new speed at once.
     void replaceCurrentItem(std::optional<PlayerItem> item);
 
-    ItemStatus itemStatus() const { return m_status; }
+    ItemStatus itemStatus() const;
     // mpv's text for why the current item failed; empty unless the status is Failed.
-    const QString& itemError() const { return m_error; }
+    const QString& itemError() const { return m_file.error; }
 
     // Zero without an item; the item's duration once playback has reached its end.
     CMTime currentTime() const;
@@ -119,6 +119,24 @@ signals:
     void positionChanged();
 
 private:
+    // Where the current item's file is in its life. Written only by the transitions below.
+    enum class FileStage {
+        Closed,          // no item, or its file was closed
+        AwaitingPicture, // a render context is on its way: the file is opened once it is there
+        Opening,         // mpv opens `entryId`
+        Loaded,          // mpv has read it: seeks go to mpv
+        Failed,          // mpv could not open or play it
+    };
+    struct FileState {
+        FileStage stage = FileStage::Closed;
+        // mpv's playlist entry for the item, while Opening or Loaded.
+        std::int64_t entryId = 0;
+        // Opened without its picture, for want of a render context; while Opening or Loaded.
+        bool withoutPicture = false;
+        // mpv's text, while Failed.
+        QString error;
+    };
+
     struct PendingSeek {
         std::uint64_t id = 0;
         double sourceSeconds = 0;
@@ -141,7 +159,18 @@ private:
     void startSeek(double sourceSeconds, bool exact, std::function<void(bool)> completion);
     void sendSeek();
     void finishSeek(bool finished);
-    void setStatus(ItemStatus status, const QString& error);
+
+    // The file's transitions; each tells listeners when the item's status changes with it.
+    void enterFile(FileState next);
+    void fileClosed();
+    void fileAwaitingPicture();
+    void fileOpening(std::int64_t entryId, bool withoutPicture);
+    void fileLoaded();
+    void fileFailed(const QString& error);
+    // mpv has the item's file open or on its way: a new item of the same file needs no new opening.
+    bool fileInMpv() const;
+    // mpv's playlist entry `entryId` is the current item's file, opening or loaded.
+    bool isCurrentEntry(std::int64_t entryId) const;
 
     void reopenAtCurrentPlace();
     void addCaptions();
@@ -155,25 +184,19 @@ private:
 
     MpvHandle m_handle;
     SpeedFollower* m_speeds = nullptr;
+    // With mpv's render-API output, a picture needs a render context; the view reports whether one
+    // exists and whether one is on its way.
     bool m_needsVideoOutput = false;
     bool m_videoOutputAttached = false;
     bool m_videoOutputAvailable = false;
-    // The open file plays without its picture, for want of a render context.
-    bool m_openedWithoutVideo = false;
     std::atomic<bool> m_drainPosted{false};
 
     std::optional<PlayerItem> m_item;
     std::optional<TimePitchAlgorithm> m_appliedAlgorithm;
     QString m_captionFile;
-    ItemStatus m_status = ItemStatus::Unknown;
-    QString m_error;
-
-    // The playlist entry that mpv plays for the current item; 0 while none.
-    std::int64_t m_entryId = 0;
+    FileState m_file;
     // The entry that mpv's latest start-file event named: later file events belong to it.
     std::int64_t m_eventEntryId = 0;
-    bool m_openPending = false;
-    bool m_fileLoaded = false;
 
     std::optional<PendingSeek> m_seek;
     std::uint64_t m_nextSeekId = 1;

@@ -1,5 +1,6 @@
 #include "PlayerView.h"
 
+#include "SoundStrip.h"
 #include "TransportBar.h"
 #include "VideoSurface.h"
 
@@ -34,6 +35,14 @@ void PlayerView::setPlayer(Player* player) {
 
 void PlayerView::setTransportEnabled(bool enabled) {
     m_transport->setAllowed(enabled);
+}
+
+void PlayerView::setSoundLevels(std::shared_ptr<const StripSound> sound) {
+    m_transport->soundStrip()->setSound(std::move(sound));
+}
+
+SoundStrip* PlayerView::soundStrip() const {
+    return m_transport->soundStrip();
 }
 
 QSize PlayerView::sizeHint() const {

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "PauseStrip.h"
 #include "Player.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class SoundStrip;
 class TransportBar;
 class VideoSurface;
 
 // The preview: the player's picture, letter-boxed on a black card with rounded corners, over a
-// small transport bar (play/pause, position, elapsed and total time). It offers no speed menu and
+// small transport bar (play/pause, position, elapsed and total time, and under the position the
+// sound over the whole video with the pauses that play faster shaded). It offers no speed menu and
 // no full-screen or picture-in-picture buttons: the speed is the editor's. GUI thread only.
 class PlayerView : public QWidget {
     Q_OBJECT
@@ -24,6 +27,13 @@ public:
     // Whether the transport bar may play and scrub, for an owner that allows it only at times; it
     // never does without an item to play. On by default.
     void setTransportEnabled(bool enabled);
+
+    // The sound of the video the player plays, drawn under the position slider: from the levels the
+    // pass that finds its pauses measured (stripSound). Null, the default, draws no band: give null
+    // when another video opens, and for a video without sound. The stretches that play faster are
+    // the player's item's own (its time map): they follow each new item with no call here.
+    void setSoundLevels(std::shared_ptr<const StripSound> sound);
+    SoundStrip* soundStrip() const;
 
     VideoSurface* surface() const { return m_surface; }
     TransportBar* transportBar() const { return m_transport; }

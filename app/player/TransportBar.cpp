@@ -1,9 +1,10 @@
 #include "TransportBar.h"
 
 #include "Player.h"
+#include "SoundStrip.h"
 #include "StrelStyle.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int knobDiameter = 12;
+constexpr int knobDiameter = 2 * ScrubSlider::grooveInset;
 constexpr int trackHeight = 4;
 
 int milliseconds(const CMTime& time) {
@@ -110,6 +111,13 @@ int ScrubSlider::valueAt(double x) const {
     return QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span);
 }
 
+double ScrubSlider::grooveX(int value) const {
+    const double span = std::max(width() - knobDiameter, 1);
+    const double fraction =
+        maximum() > minimum() ? double(value - minimum()) / double(maximum() - minimum()) : 0.0;
+    return knobDiameter / 2.0 + fraction * span;
+}
+
 void ScrubSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || maximum() == minimum()) {
         event->ignore();
@@ -144,11 +152,9 @@ void ScrubSlider::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const double span = std::max(width() - knobDiameter, 1);
-    const double fraction =
-        maximum() > minimum() ? double(sliderPosition() - minimum()) / double(maximum() - minimum()) : 0.0;
     const double y = height() / 2.0;
     const double left = knobDiameter / 2.0;
-    const double knobX = left + fraction * span;
+    const double knobX = grooveX(sliderPosition());
 
     const QRectF track(left, y - trackHeight / 2.0, span, trackHeight);
     painter.setBrush(faded(QColor(255, 255, 255, 56), isEnabled()));
@@ -171,6 +177,7 @@ TransportBar::TransportBar(QWidget* parent)
     : QWidget(parent)
     , m_playButton(new TransportButton(this))
     , m_slider(new ScrubSlider(this))
+    , m_strip(new SoundStrip(this))
     , m_elapsed(new QLabel(this))
     , m_total(new QLabel(this)) {
     m_slider->setAccessibleName(tr("Playback position"));
@@ -187,13 +194,18 @@ TransportBar::TransportBar(QWidget* parent)
     m_elapsed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 14, 6);
-    row->setSpacing(10);
-    row->addWidget(m_playButton);
-    row->addWidget(m_elapsed);
-    row->addWidget(m_slider, 1);
-    row->addWidget(m_total);
+    // The strip takes the slider's column, so that its timeline lies under the groove to the pixel.
+    m_strip->setInset(ScrubSlider::grooveInset);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 4, 14, 2);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(m_playButton, 0, 0);
+    grid->addWidget(m_elapsed, 0, 1);
+    grid->addWidget(m_slider, 0, 2);
+    grid->addWidget(m_total, 0, 3);
+    grid->addWidget(m_strip, 1, 2);
+    grid->setColumnStretch(2, 1);
 
     connect(m_playButton, &QAbstractButton::clicked, this, &TransportBar::togglePlayback);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
@@ -255,6 +267,10 @@ void TransportBar::refreshItem() {
     m_elapsed->setFixedWidth(width);
     m_total->setFixedWidth(width);
     m_total->setText(formatPlaybackTime(seconds));
+    m_strip->setTimeline(hasItem ? m_player->currentItem()->composition->timeMap() : TimeMap(), seconds);
+    // The slider takes the focus, the strip never does: what it shows is read out with the position.
+    m_slider->setAccessibleDescription(m_strip->spedUp().ranges.empty() ? QString()
+                                                                        : m_strip->accessibleName());
     refreshPosition();
     refreshRate();
 }

@@ -8,6 +8,7 @@
 
 class Player;
 class QLabel;
+class SoundStrip;
 
 // "1:05", or "1:02:05" from an hour on; whole seconds, rounded down, so that the elapsed time
 // reaches the total exactly at the end.
@@ -42,6 +43,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // How far in from either side the groove begins and ends: the knob's middle at the range's ends.
+    static constexpr int grooveInset = 6;
+    // The x of a value's position on the groove, in the slider's coordinates.
+    double grooveX(int value) const;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -52,8 +58,8 @@ private:
     int valueAt(double x) const;
 };
 
-// Play/pause, a position slider that scrubs, and the elapsed and total time, all on the edit's
-// timeline. GUI thread only.
+// Play/pause, a position slider that scrubs, the sound strip right under its groove, and the elapsed
+// and total time, all on the edit's timeline. GUI thread only.
 class TransportBar : public QWidget {
     Q_OBJECT
 
@@ -67,6 +73,8 @@ public:
 
     TransportButton* playButton() const { return m_playButton; }
     ScrubSlider* positionSlider() const { return m_slider; }
+    // Follows the player's item for its timeline; its sound is the owner's to give.
+    SoundStrip* soundStrip() const { return m_strip; }
     QLabel* elapsedLabel() const { return m_elapsed; }
     QLabel* totalLabel() const { return m_total; }
 
@@ -83,6 +91,7 @@ private:
     QPointer<Player> m_player;
     TransportButton* m_playButton;
     ScrubSlider* m_slider;
+    SoundStrip* m_strip;
     QLabel* m_elapsed;
     QLabel* m_total;
     // Set while the slider follows the player, so that only the user's moves seek.

@@ -116,7 +116,7 @@ struct Spread {
 int timePasses(const QString& path, int parts, int runs) {
     const AssetTrack track = audioTrack(path);
     for (int run = 0; run < runs; ++run) {
-        const std::atomic<bool> cancel{false};
+        const CancelToken cancel;
         const double cpu = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const silence::SoundLevels levels = silence::measureLevels(path, track, cancel, parts);
@@ -137,7 +137,7 @@ int timePasses(const QString& path, int parts, int runs) {
 }
 
 int printLevels(const QString& path) {
-    const std::atomic<bool> cancel{false};
+    const CancelToken cancel;
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     std::printf("# rate %d window %d frames %lld-%lld\n", levels.sampleRate, levels.windowFrames,
                 static_cast<long long>(levels.track.first), static_cast<long long>(levels.track.end));
@@ -149,7 +149,7 @@ int printLevels(const QString& path) {
 // One line of figures per file: the pauses found against the true ones, and the spans sped up at
 // three speeds against the speech.
 int comparePauses(const QString& path, const QString& truthPath, const silence::PauseRules& rules) {
-    const std::atomic<bool> cancel{false};
+    const CancelToken cancel;
     const silence::SoundLevels levels = silence::measureLevels(path, audioTrack(path), cancel);
     const silence::Pauses found = silence::findPauses(levels, rules);
     const double ms = 1000.0 / levels.sampleRate;

@@ -287,14 +287,7 @@ std::optional<CaptionFormat> declaredFormat(const CaptionText& text) {
 } // namespace
 
 std::optional<CaptionFormat> formatOfName(const QString& fileName) {
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("srt"))
-        return CaptionFormat::SubRip;
-    if (extension == QLatin1String("vtt"))
-        return CaptionFormat::WebVTT;
-    if (extension == QLatin1String("ass") || extension == QLatin1String("ssa"))
-        return CaptionFormat::SubStationAlpha;
-    return std::nullopt;
+    return formatOfExtension(QFileInfo(fileName).suffix());
 }
 
 QByteArray retimeCaptions(const QByteArray& content, CaptionFormat format, const TimeMap& map) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionFormats.h"
 #include "media/framework/TimeMap.h"
 
 #include <QByteArray>
@@ -8,12 +9,6 @@
 #include <optional>
 
 namespace captions {
-
-enum class CaptionFormat {
-    SubRip,          // .srt
-    WebVTT,          // .vtt
-    SubStationAlpha, // .ass and .ssa
-};
 
 // The format a caption file's extension names, in any case; nothing for another extension.
 std::optional<CaptionFormat> formatOfName(const QString& fileName);

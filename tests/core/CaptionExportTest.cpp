@@ -115,7 +115,7 @@ TEST(CaptionExport, EachCueStaysOnItsMarker) {
     const std::vector<double> markers = readMarkerTimes(fixture("talk-markers.txt"));
     writeCaptions(dir.filePath("talk"), markers);
     const auto source = loadSource(talk);
-    const auto pauses = blockingWait(source->findPauses(std::make_shared<std::atomic<bool>>(false)));
+    const auto pauses = blockingWait(source->findPauses(CancelToken()));
 
     for (const bool silences : {false, true}) {
         SCOPED_TRACE(silences ? "pauses at 4×" : "uniform");

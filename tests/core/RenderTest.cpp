@@ -354,9 +354,9 @@ TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
         QFile(request.outputPath).open(QIODevice::WriteOnly);
         RenderControl control;
         std::thread canceller([&] {
-            while (control.progress.load() < cancelAt && !control.cancel.load())
+            while (control.progress.load() < cancelAt && !control.cancel.isCancelled())
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
-            control.cancel.store(true);
+            control.cancel.cancel();
         });
         std::string result = "(no error)";
         try {
@@ -366,7 +366,7 @@ TEST_F(RenderTest, ACancelInsideAReadOrWriteIsACancel) {
         } catch (const MediaError& e) {
             result = e.message().toStdString();
         }
-        control.cancel.store(true);
+        control.cancel.cancel();
         canceller.join();
         return result;
     };

@@ -276,7 +276,7 @@ TEST(SegmentedStretch, OneSoundOnTwoChannelsIsStretchedOnce) {
 TEST(SegmentedStretch, SpansOfOtherSpeedsJoinUnheard) {
     const QString talk = fixture("talk.mp4");
     const AssetInfo info = Asset::probe(talk);
-    const std::atomic<bool> cancel{false};
+    const CancelToken cancel;
     const auto pauses = std::make_shared<const silence::Pauses>(silence::findPauses(
         silence::measureLevels(talk, info.tracksWithMediaType(MediaType::Audio).at(0), cancel)));
     const SilencePlan plan = planSilences(Speed(1.5), SilenceSpeedup{Speed(4), pauses}, 0);

@@ -25,7 +25,7 @@ double savedSeconds(const EditedVideo& edit, double source) {
 }
 
 std::shared_ptr<const silence::Pauses> pausesOf(const VideoSource& source) {
-    return blockingWait(source.findPauses(std::make_shared<std::atomic<bool>>(false)));
+    return blockingWait(source.findPauses(CancelToken()));
 }
 
 } // namespace

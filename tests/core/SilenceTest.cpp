@@ -54,7 +54,7 @@ std::vector<AssetTrack> audioOf(const QString& path) {
 }
 
 silence::SoundLevels measure(const QString& path, int parts = 0) {
-    const std::atomic<bool> cancel{false};
+    const CancelToken cancel;
     return silence::measureLevels(path, audioOf(path).at(0), cancel, parts);
 }
 
@@ -150,6 +150,22 @@ TEST(PauseFinder, PausesOverABeatAreMusic) {
         EXPECT_EQ(pauses.overBeat, 3 - c.pauses);
         EXPECT_EQ(pauses.beat > 0, c.swings) << pauses.beat;
     }
+}
+
+// A tenth of a second a value, the power averaged: a 10 ms click in a silent tenth counts 10 dB under
+// its level.
+TEST(PauseFinder, KeepsACoarseEnvelopeOfTheWholeTrack) {
+    const silence::Pauses pauses =
+        silence::findPauses(levelsOf({{1, -15}, {0.5, -120}, {0.01, -20}, {0.09, -120}, {0.25, -60}}));
+    EXPECT_EQ(pauses.envelopeFrames, frames(0.1));
+    ASSERT_EQ(pauses.envelope.size(), 19u);
+    EXPECT_FLOAT_EQ(pauses.envelope[0], -15);
+    EXPECT_FLOAT_EQ(pauses.envelope[9], -15);
+    EXPECT_FLOAT_EQ(pauses.envelope[10], -120);
+    EXPECT_NEAR(pauses.envelope[15], -30, 0.01);
+    EXPECT_NEAR(pauses.envelope[16], -60, 0.5);
+    EXPECT_NEAR(pauses.envelope[18], -60, 1) << "the last value, of half a step";
+    EXPECT_TRUE(silence::findPauses(silence::SoundLevels{}).envelope.empty());
 }
 
 TEST(PauseFinder, LeavesAMarginAtTheChosenSpeedBesideEveryWord) {
@@ -254,7 +270,7 @@ TEST(LevelPass, PartsDecodedSideBySideJoinExactly) {
 
 TEST(LevelPass, FailsClearlyAndStopsWhenCancelled) {
     const AssetTrack talk = audioOf(fixture("talk.mp4")).at(0);
-    const std::atomic<bool> go{false};
+    const CancelToken go;
     const struct {
         const char* file;
         bool ownTrack; // else the talk's, which the file does not hold
@@ -272,6 +288,7 @@ TEST(LevelPass, FailsClearlyAndStopsWhenCancelled) {
         const AssetTrack track = c.ownTrack ? audioOf(path).at(0) : talk;
         EXPECT_EQ(failureOf([&] { silence::measureLevels(path, track, go); }), c.failure) << c.file;
     }
-    const std::atomic<bool> cancelled{true};
+    CancelToken cancelled;
+    cancelled.cancel();
     EXPECT_THROW(silence::measureLevels(fixture("talk.mp4"), talk, cancelled), CancelledError);
 }

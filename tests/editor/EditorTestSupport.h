@@ -61,14 +61,12 @@ private:
     int m_held;
 };
 
-// What the tests read of the controller beyond its window: its flags and the player.
+// What the tests read of the controller beyond its window and its situation.
 struct EditorTestAccess {
     static Player& player(EditorWindow& editor) { return *editor.m_player; }
-    static std::int64_t generation(const EditorWindow& editor) { return editor.m_generation; }
-    static bool isLoading(const EditorWindow& editor) { return editor.m_isLoading; }
-    static bool isPreviewPending(const EditorWindow& editor) { return editor.m_isPreviewPending; }
-    static const std::shared_ptr<EditedVideo>& edit(const EditorWindow& editor) { return editor.m_edit; }
-    static const std::shared_ptr<VideoSource>& source(const EditorWindow& editor) { return editor.m_source; }
+    static std::int64_t rebuildsStarted(const EditorWindow& editor) { return editor.m_rebuildsStarted; }
+    static std::shared_ptr<EditedVideo> edit(const EditorWindow& editor) { return editor.edit(); }
+    static std::shared_ptr<VideoSource> source(const EditorWindow& editor) { return editor.source(); }
 };
 
 // The editor with its window on screen, the preview's sound going nowhere.
@@ -98,12 +96,9 @@ public:
     bool hidden(const char* name) const { return control(name)->isHidden(); }
 
     Player& player() const { return EditorTestAccess::player(*editor); }
-    std::int64_t generation() const { return EditorTestAccess::generation(*editor); }
-    bool ready() const {
-        return EditorTestAccess::source(*editor) && EditorTestAccess::edit(*editor) &&
-               !EditorTestAccess::isPreviewPending(*editor) && !EditorTestAccess::isLoading(*editor) &&
-               !editor->isExporting();
-    }
+    std::int64_t rebuilds() const { return EditorTestAccess::rebuildsStarted(*editor); }
+    bool in(EditorSituation situation) const { return editor->situation() == situation; }
+    bool ready() const { return in(EditorSituation::Ready); }
     bool waitUntilReady(int ms = 10000) const {
         return QTest::qWaitFor([this] { return ready(); }, ms);
     }

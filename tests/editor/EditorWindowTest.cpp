@@ -87,7 +87,7 @@ TEST(EditorWindow, OpensAVideoAndShowsItsPreview) {
     HeldWorkers workers;
     h.editor->open({QUrl::fromLocalFile(fixture("plain.mp4"))});
     EXPECT_EQ(h.text("nameLabel"), "plain.mp4");
-    ASSERT_TRUE(EditorTestAccess::isLoading(*h.editor));
+    ASSERT_TRUE(h.in(EditorSituation::Loading));
     EXPECT_EQ(h.text("detailLabel"), "Loading video…");
     EXPECT_EQ(h.text("status"), "Reading video and audio");
     expectUsable(h, emptyOrLoading);
@@ -120,7 +120,7 @@ TEST(EditorWindow, RefusedFilesLeaveTheWindowEmptyWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         h.editor->open({QUrl::fromLocalFile(fixture(QString::fromUtf8(c.file)))});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !EditorTestAccess::isLoading(*h.editor); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.in(EditorSituation::Loading); }, 10000));
         EXPECT_EQ(h.text("status"), QString::fromUtf8(c.status));
         EXPECT_EQ(h.text("detailLabel"), "Couldn’t open video");
         EXPECT_EQ(h.text("nameLabel"), QString::fromUtf8(c.file));
@@ -149,16 +149,16 @@ TEST(EditorWindow, AVideoWithoutSoundNeverOffersThePitch) {
 TEST(EditorWindow, PresetsRebuildAtOnceAndAnUnchangedRequestBuildsNothing) {
     EditorHarness h;
     h.openAndWait(fixture("plain.mp4"));
-    const auto before = h.generation();
+    const auto before = h.rebuilds();
 
     h.clickPreset(4);
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("saveButton"));
     EXPECT_FALSE(h.enabled("playButton"));
     EXPECT_EQ(h.text("speedReadout"), "2×");
     EXPECT_EQ(h.text("durationLabel"), "0:02.0 → 0:01.0");
     ASSERT_TRUE(h.waitUntilReady());
-    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.rebuilds(), before + 1);
     EXPECT_EQ(h.text("status"), "2× speed · Original audio pitch");
     EXPECT_EQ(h.player().currentItem()->rate(), 2.0);
     EXPECT_NEAR(h.control<SpeedSlider>("slider")->logValue(), 1.0, 1e-9);
@@ -167,7 +167,7 @@ TEST(EditorWindow, PresetsRebuildAtOnceAndAnUnchangedRequestBuildsNothing) {
     const auto serial = h.player().currentItem()->serial;
     h.clickPreset(4);
     EXPECT_TRUE(h.ready());
-    EXPECT_EQ(h.generation(), before + 1);
+    EXPECT_EQ(h.rebuilds(), before + 1);
     EXPECT_EQ(h.player().currentItem()->serial, serial);
 
     // The pitch checkbox rebuilds at once too.
@@ -193,7 +193,7 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const auto before = h.generation();
+        const auto before = h.rebuilds();
         QElapsedTimer resting;
         resting.start();
         slider->setValue(int(std::lround(c.value * SpeedSlider::stepsPerUnit)));
@@ -201,13 +201,13 @@ TEST(EditorWindow, TheSliderReadsHundredthsOnALogScaleAndWaitsForTheDragToPause)
         EXPECT_EQ(presets->selectedSegment(), c.preset);
         // Written back as log2 of the rounded speed, without reporting a change of its own.
         EXPECT_NEAR(slider->logValue(), std::log2(c.speed), 1.0 / SpeedSlider::stepsPerUnit);
-        EXPECT_EQ(h.generation(), before + 1);
+        EXPECT_EQ(h.rebuilds(), before + 1);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
         EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.readout) + " speed");
 
         // Nothing is built until the slider has rested for 180 ms: not at once (a rebuild that does
         // not wait puts its item in place before setValue() returns)...
-        EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+        EXPECT_TRUE(h.in(EditorSituation::Pending));
         EXPECT_NE(h.player().currentItem()->rate(), c.speed);
         ASSERT_TRUE(h.waitUntilReady());
         // ...and not sooner, less the 5 % by which Qt's coarse timers may fire early. A busy machine
@@ -223,13 +223,13 @@ TEST(EditorWindow, NewerRequestsMakeOlderOnesVanish) {
     EditorHarness h;
     h.openAndWait(fixture("plain.mp4"));
     auto* pitch = h.control<QCheckBox>("pitch");
-    const auto before = h.generation();
+    const auto before = h.rebuilds();
 
     // Off and on before the first rebuild completes: the first is dropped, a second one runs
     // although it asks for the edit already shown.
     pitch->click();
     pitch->click();
-    EXPECT_EQ(h.generation(), before + 2);
+    EXPECT_EQ(h.rebuilds(), before + 2);
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(EditorTestAccess::edit(*h.editor)->algorithm(), TimePitchAlgorithm::Spectral);
     EXPECT_EQ(h.text("status"), "1× speed · Original audio pitch");
@@ -353,15 +353,15 @@ TEST(EditorWindow, SilencesAreFoundOncePreviewedAndSaved) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Speed up silences");
     EXPECT_FALSE(accessible->state().checked);
 
-    const auto before = h.generation();
+    const auto before = h.rebuilds();
     QTest::mouseClick(silences, Qt::LeftButton);
     EXPECT_TRUE(accessible->state().checked);
     EXPECT_EQ(h.text("durationLabel"), "Finding silences…");
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("saveButton"));
     EXPECT_FALSE(h.enabled("playButton"));
     ASSERT_TRUE(h.waitUntilReady(30000));
-    EXPECT_EQ(h.generation(), before + 2) << "the request, then the same once the pauses were found";
+    EXPECT_EQ(h.rebuilds(), before + 2) << "the request, then the same once the pauses were found";
     const auto edit = EditorTestAccess::edit(*h.editor);
     ASSERT_EQ(edit->silences().outcome, SilenceResult::Outcome::Applied);
     EXPECT_FALSE(edit->composition()->timeMap().isUniform());
@@ -642,23 +642,7 @@ TEST(EditorWindow, WhileExportingOpeningClosingAndSavingAreRefused) {
     h.clickPreset(3);
     EXPECT_TRUE(h.editor->window()->close());
     QTest::qWait(300);
-    EXPECT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
-}
-
-TEST(EditorSituations, AreNamedFromTheFieldsAsTheTableHasThem) {
-    const struct {
-        bool source, loading, pending, edit, exporting;
-        EditorSituation situation;
-    } rows[] = {
-        {false, false, false, false, false, EditorSituation::Empty},
-        {false, true, false, false, false, EditorSituation::Loading},
-        {true, false, true, false, false, EditorSituation::Pending},
-        {true, false, true, true, false, EditorSituation::Pending},
-        {true, false, false, true, false, EditorSituation::Ready},
-        {true, false, false, true, true, EditorSituation::Exporting},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(editorSituation(r.source, r.loading, r.pending, r.edit, r.exporting), r.situation);
+    EXPECT_TRUE(h.in(EditorSituation::Pending));
 }
 
 // The preview's own play button and position slider, and Space, act only where the window's play
@@ -678,7 +662,7 @@ TEST(EditorWindow, ThePreviewsTransportActsOnlyWhereThePlayButtonDoes) {
 
     // Pending: the slider's new speed waits out its pause.
     h.control<SpeedSlider>("slider")->setValue(SpeedSlider::stepsPerUnit);
-    ASSERT_TRUE(EditorTestAccess::isPreviewPending(*h.editor));
+    ASSERT_TRUE(h.in(EditorSituation::Pending));
     EXPECT_FALSE(h.enabled("playButton"));
     EXPECT_FALSE(transportUsable());
     QTest::keyClick(h.editor->window(), Qt::Key_Space);

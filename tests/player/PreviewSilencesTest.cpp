@@ -91,7 +91,7 @@ TEST(PreviewSilences, SpeedChangesWhereTheSavedFilesDoAndSoundsAsLoud) {
     ASSERT_TRUE(dir.isValid());
     const QString source = playerFixture("talk-ticks.mp4");
     const auto loaded = blockingWait(VideoSource::load(QUrl::fromLocalFile(source)));
-    const auto pauses = blockingWait(loaded->findPauses(std::make_shared<std::atomic<bool>>(false)));
+    const auto pauses = blockingWait(loaded->findPauses(CancelToken()));
     const auto edit =
         blockingWait(loaded->edit(Speed(speechSpeed), true, SilenceSpeedup{Speed(pauseSpeed), pauses}));
     ASSERT_EQ(edit->silences().outcome, SilenceResult::Outcome::Applied);

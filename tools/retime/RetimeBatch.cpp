@@ -30,7 +30,6 @@ RetimeBatch::RetimeBatch(std::vector<BatchItem> items, Settings settings)
         file.item = std::move(item);
         m_files.push_back(std::move(file));
     }
-    m_exporters.resize(m_files.size());
 }
 
 RetimeBatch::~RetimeBatch() = default;
@@ -79,18 +78,14 @@ void RetimeBatch::start() {
 }
 
 void RetimeBatch::cancel() {
-    if (m_cancelled || m_finished)
+    if (m_cancel.isCancelled() || m_finished)
         return;
-    m_cancelled = true;
-    m_cancelFlag->store(true);
-    for (const auto& exporter : m_exporters)
-        if (exporter)
-            exporter->cancel();
+    m_cancel.cancel();
     dispatch();
 }
 
 QCoro::Task<void> RetimeBatch::survey() {
-    for (std::size_t i = 0; i < m_files.size() && !m_cancelled; ++i) {
+    for (std::size_t i = 0; i < m_files.size() && !m_cancel.isCancelled(); ++i) {
         File& file = m_files[i];
         try {
             auto loading = VideoSource::load(QUrl::fromLocalFile(file.item.inputPath));
@@ -115,53 +110,54 @@ QCoro::Task<void> RetimeBatch::retime(int index) {
     file.stage = Stage::Running;
     file.fraction = 0;
     ++m_running;
-    auto exporter = std::make_shared<VideoExporter>();
-    m_exporters[std::size_t(index)] = exporter;
-    notify(Event::Started, index);
+    {
+        // Made for this file and gone before the memory is given back below.
+        VideoExporter exporter;
+        // Called inside cancel(), on this thread.
+        const CancelToken::Subscription stopping = m_cancel.onCancel([&exporter] { exporter.cancel(); });
+        notify(Event::Started, index);
 
-    Phase phase = Phase::Reading;
-    try {
-        // Read again rather than kept from the survey: only the running files hold a source.
-        auto loading = VideoSource::load(QUrl::fromLocalFile(file.item.inputPath));
-        const std::shared_ptr<VideoSource> source = co_await std::move(loading);
-        if (m_cancelled)
-            throw CancelledError();
-        auto editing = editFor(source, m_settings.speed, m_settings.preservePitch, m_settings.silenceSpeed,
-                               m_cancelFlag);
-        const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
-        if (m_cancelled)
-            throw CancelledError();
-        file.notice = silenceNotice(file.item.input, *source, *edit);
-        if (!file.notice.isEmpty())
-            notify(Event::Noticed, index);
-        phase = Phase::Saving;
-        auto exporting = exporter->exportVideo(
-            edit, QUrl::fromLocalFile(file.item.outputPath), m_settings.replace,
-            [this, index](double fraction) {
-                m_files[std::size_t(index)].fraction = fraction;
-                notify(Event::Progressed, index);
-            },
-            file.item.captions);
-        const std::vector<CaptionOutcome> captions = co_await std::move(exporting);
-        QStringList summary;
-        if (m_settings.silenceSpeed)
-            summary << silenceSummary(*source, *edit);
-        if (const QString saved = captionSummary(captions); !saved.isEmpty())
-            summary << saved;
-        file.summary = summary.join(QStringLiteral("; "));
-        file.captionProblems = captionProblems(captions, file.item.input, file.item.output);
-        file.stage = Stage::Saved;
-    } catch (const CancelledError&) {
-        file.stage = Stage::Stopped;
-    } catch (const std::exception&) {
-        // After a cancel, whatever went wrong is the cancel's doing: the file was stopped.
-        if (m_cancelled)
+        Phase phase = Phase::Reading;
+        try {
+            // Read again rather than kept from the survey: only the running files hold a source.
+            auto loading = VideoSource::load(QUrl::fromLocalFile(file.item.inputPath));
+            const std::shared_ptr<VideoSource> source = co_await std::move(loading);
+            m_cancel.throwIfCancelled();
+            auto editing = editFor(source, m_settings.speed, m_settings.preservePitch,
+                                   m_settings.silenceSpeed, m_cancel);
+            const std::shared_ptr<EditedVideo> edit = co_await std::move(editing);
+            m_cancel.throwIfCancelled();
+            file.notice = silenceNotice(file.item.input, *source, *edit);
+            if (!file.notice.isEmpty())
+                notify(Event::Noticed, index);
+            phase = Phase::Saving;
+            auto exporting = exporter.exportVideo(
+                edit, QUrl::fromLocalFile(file.item.outputPath), m_settings.replace,
+                [this, index](double fraction) {
+                    m_files[std::size_t(index)].fraction = fraction;
+                    notify(Event::Progressed, index);
+                },
+                file.item.captions);
+            const std::vector<CaptionOutcome> captions = co_await std::move(exporting);
+            QStringList summary;
+            if (m_settings.silenceSpeed)
+                summary << silenceSummary(*source, *edit);
+            if (const QString saved = captionSummary(captions); !saved.isEmpty())
+                summary << saved;
+            file.summary = summary.join(QStringLiteral("; "));
+            file.captionProblems = captionProblems(captions, file.item.input, file.item.output);
+            file.stage = Stage::Saved;
+        } catch (const CancelledError&) {
             file.stage = Stage::Stopped;
-        else
-            fail(index, phase == Phase::Reading ? file.item.input : file.item.output,
-                 failureMessage(std::current_exception()));
+        } catch (const std::exception&) {
+            // After a cancel, whatever went wrong is the cancel's doing: the file was stopped.
+            if (m_cancel.isCancelled())
+                file.stage = Stage::Stopped;
+            else
+                fail(index, phase == Phase::Reading ? file.item.input : file.item.output,
+                     failureMessage(std::current_exception()));
+        }
     }
-    m_exporters[std::size_t(index)].reset();
     // What the export freed goes back to the system now: with another export always under way, the
     // allocator would otherwise keep the high-water mark of every file before, and the batch's
     // memory would creep up with the number of files.
@@ -186,7 +182,7 @@ void RetimeBatch::dispatch() {
     m_dispatching = false;
     if (m_finished || m_running > 0 || m_surveying)
         return;
-    if (!m_cancelled && m_nextToStart < int(m_files.size()))
+    if (!m_cancel.isCancelled() && m_nextToStart < int(m_files.size()))
         return;
     for (File& f : m_files)
         if (f.stage == Stage::Waiting || f.stage == Stage::Ready)
@@ -196,7 +192,8 @@ void RetimeBatch::dispatch() {
 }
 
 void RetimeBatch::startNext() {
-    while (!m_cancelled && m_running < m_settings.filesAtOnce && m_nextToStart < int(m_files.size())) {
+    while (!m_cancel.isCancelled() && m_running < m_settings.filesAtOnce &&
+           m_nextToStart < int(m_files.size())) {
         const Stage stage = m_files[std::size_t(m_nextToStart)].stage;
         if (stage == Stage::Waiting)
             break; // not read yet: the survey calls again

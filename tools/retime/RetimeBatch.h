@@ -1,12 +1,12 @@
 #pragma once
 
 #include "BatchPlan.h"
+#include "CancelToken.h"
 #include "Speed.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,7 +73,7 @@ public:
     // starts no more. Files already saved stay.
     void cancel();
 
-    bool isCancelled() const { return m_cancelled; }
+    bool isCancelled() const { return m_cancel.isCancelled(); }
     bool isFinished() const { return m_finished; }
     const std::vector<File>& files() const { return m_files; }
     int count(Stage stage) const;
@@ -93,13 +93,12 @@ private:
 
     std::vector<File> m_files;
     Settings m_settings;
-    std::vector<std::shared_ptr<VideoExporter>> m_exporters; // of the running files
-    std::shared_ptr<std::atomic<bool>> m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
+    // Stops the passes over the sound and, through each running file's subscription, its export.
+    CancelToken m_cancel;
     std::function<void(Event, int)> m_observer;
     int m_nextToStart = 0;
     int m_running = 0;
     bool m_surveying = false;
-    bool m_cancelled = false;
     bool m_finished = false;
     bool m_dispatching = false;
     bool m_dispatchAgain = false;

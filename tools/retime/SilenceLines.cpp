@@ -20,7 +20,7 @@ QString clock(double seconds) {
 
 QCoro::Task<std::shared_ptr<EditedVideo>> editFor(std::shared_ptr<VideoSource> source, Speed speed,
                                                   bool preservePitch, std::optional<Speed> silenceSpeed,
-                                                  std::shared_ptr<const std::atomic<bool>> cancel) {
+                                                  CancelToken cancel) {
     if (!silenceSpeed) {
         auto editing = source->edit(speed, preservePitch);
         std::shared_ptr<EditedVideo> edit = co_await std::move(editing);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "Speed.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -16,7 +16,7 @@ class VideoSource;
 // source's sound played at that speed (finding them is a pass over the sound, which `cancel` stops).
 QCoro::Task<std::shared_ptr<EditedVideo>> editFor(std::shared_ptr<VideoSource> source, Speed speed,
                                                   bool preservePitch, std::optional<Speed> silenceSpeed,
-                                                  std::shared_ptr<const std::atomic<bool>> cancel);
+                                                  CancelToken cancel);
 
 // What a file whose pauses were asked to play faster got instead, as a line about `name`: a source
 // without sound, or a frame rate that leaves the pauses no faster than the speech. Empty when the

@@ -5,6 +5,7 @@
 #include "media/mp4/MovBoxes.h"
 #include "media/render/FFmpegPtr.h"
 #include "media/render/InputFile.h"
+#include "media/render/PacketDecoding.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -225,14 +226,20 @@ bool Asset::firstPictureDecodes(const QString& path, const AssetTrack& video) {
             break;
         if (packet->stream_index == stream->index) {
             ++sent;
-            // A damaged packet is not the end: the next key frame may still decode.
-            avcodec_send_packet(decoder.get(), packet.get());
-            if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
-                return true;
+            // A damaged packet is not the end, whatever the decoder makes of it: the next key frame
+            // may still decode.
+            const auto decodes = [&](const AVPacket* p) {
+                bool decoded = false;
+                try {
+                    media::decodePacket(decoder.get(), p, frame.get(),
+                                        [&](const AVFrame*) { decoded = true; });
+                } catch (const MediaError&) {
+                }
+                return decoded;
+            };
             // A decoder that reorders holds its first picture back until later ones arrive; draining
             // hands it over without decoding them.
-            avcodec_send_packet(decoder.get(), nullptr);
-            if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
+            if (decodes(packet.get()) || decodes(nullptr))
                 return true;
             avcodec_flush_buffers(decoder.get());
         }

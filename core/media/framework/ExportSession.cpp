@@ -42,11 +42,12 @@ std::vector<FileType> ExportSession::supportedFileTypes() const {
     return {FileType::MPEG4, FileType::QuickTimeMovie};
 }
 
-QCoro::Task<void> ExportSession::exportTo(QString path, FileType fileType) {
+QCoro::Task<void> ExportSession::exportTo(QString path, FileType fileType, CancelToken cancel) {
     RenderRequest request = m_request;
     request.outputPath = std::move(path);
     request.fileType = fileType;
     std::shared_ptr<RenderControl> control = m_control;
+    control->cancel = std::move(cancel);
     control->exporting.store(true);
     auto work = media::runOnWorker([request = std::move(request), control] {
         struct Done {

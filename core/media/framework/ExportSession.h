@@ -14,7 +14,7 @@
 #include <vector>
 
 // Renders a composition into a movie file on a worker thread, with a progress fraction that any
-// thread may read and a cancel that takes effect within a fraction of a second.
+// thread may read and a cancel token that stops it within a fraction of a second.
 class ExportSession {
 public:
     // None when this system cannot export the composition with that preset (no video to render, or
@@ -34,13 +34,13 @@ public:
     void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
     void setBackgroundPriority(bool on) { m_request.background = on; }
 
-    // Writes the whole composition to `path`. Completes, or throws MediaError, or CancelledError after
-    // cancelExport(). A partial file may remain at `path`; the caller removes it.
-    QCoro::Task<void> exportTo(QString path, FileType fileType);
+    // Writes the whole composition to `path`. Completes, or throws MediaError, or CancelledError once
+    // `cancel` is cancelled. A partial file may remain at `path`; the caller removes it. One export
+    // per session.
+    QCoro::Task<void> exportTo(QString path, FileType fileType, CancelToken cancel);
 
     bool isExporting() const { return m_control->exporting.load(); }
     double progress() const { return m_control->progress.load(); }
-    void cancelExport() { m_control->cancel.store(true); }
 
 private:
     ExportSession(std::shared_ptr<const Composition> composition, ExportPreset preset);

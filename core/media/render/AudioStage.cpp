@@ -4,6 +4,7 @@
 #include "media/framework/MediaError.h"
 #include "media/render/InputFile.h"
 #include "media/render/MovieWriter.h"
+#include "media/render/PacketDecoding.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -129,32 +130,19 @@ void AudioStage::throwIfAborted() {
 }
 
 void AudioStage::decode(const AVPacket* packet) {
-    const int ret = avcodec_send_packet(m_decoder.get(), packet);
-    if (ret != AVERROR_INVALIDDATA) // one damaged audio packet must not end the export
-        check(ret);
-    receiveFrames();
+    media::decodePacket(m_decoder.get(), packet, m_frame.get(), [&](const AVFrame* frame) {
+        retime(frame);
+        throwIfAborted();
+    });
 }
 
 void AudioStage::finish() {
-    check(avcodec_send_packet(m_decoder.get(), nullptr));
-    receiveFrames();
+    decode(nullptr);
     flushConverter();
     if (m_retimer) {
         Planes out;
         m_retimer->finish(out, [&](Planes& early) { queue(early, false); });
         queue(out, true);
-    }
-}
-
-void AudioStage::receiveFrames() {
-    for (;;) {
-        const int ret = avcodec_receive_frame(m_decoder.get(), m_frame.get());
-        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-            return;
-        check(ret);
-        retime(m_frame.get());
-        av_frame_unref(m_frame.get());
-        throwIfAborted();
     }
 }
 

@@ -46,7 +46,6 @@ public:
 
 private:
     void decode(const AVPacket* packet);
-    void receiveFrames();
     void finish();
     void retime(const AVFrame* frame);
     void startRetiming(const AVFrame* first);

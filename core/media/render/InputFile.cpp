@@ -23,7 +23,7 @@ constexpr int maxFrameSide = 16384;
 
 int Interrupter::callback(void* opaque) {
     const auto* self = static_cast<const Interrupter*>(opaque);
-    if (self->abort && self->abort->load(std::memory_order_relaxed))
+    if (self->cancel && self->cancel->isCancelled())
         return 1;
     if (self->stop && self->stop->load(std::memory_order_relaxed))
         return 1;

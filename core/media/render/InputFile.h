@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "media/framework/MediaError.h"
 #include "media/render/FFmpegPtr.h"
 
@@ -10,11 +11,11 @@
 
 namespace media {
 
-// Stops a blocking read: FFmpeg polls `abort` through the interrupt callback, and a deadline keeps a
+// Stops a blocking read: FFmpeg polls `cancel` through the interrupt callback, and a deadline keeps a
 // stuck read from hanging forever. Must outlive the context it is attached to.
 struct Interrupter {
-    const std::atomic<bool>* abort = nullptr;
-    const std::atomic<bool>* stop = nullptr; // a second flag with the same effect
+    const CancelToken* cancel = nullptr;
+    const std::atomic<bool>* stop = nullptr; // a flag of the job's own with the same effect
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
     static int callback(void* opaque);

@@ -42,7 +42,7 @@ public:
     RenderJob(const RenderRequest& request, RenderControl& control)
         : m_request(request)
         , m_control(control) {
-        m_interrupter.abort = &m_control.cancel;
+        m_interrupter.cancel = &m_control.cancel;
         m_interrupter.stop = &m_stop;
     }
 
@@ -70,6 +70,9 @@ public:
                 audio->encode(frame, write);
             };
 
+        // A cancel stops the stages at once, as a failure does: a stage waiting on a queue wakes.
+        std::optional<CancelToken::Subscription> onCancel =
+            m_control.cancel.onCancel([this] { fail(std::make_exception_ptr(CancelledError())); });
         std::vector<std::thread> threads;
         threads.emplace_back(guarded([&] { writer.run(encodeAudio, totalSeconds, m_control.progress); }));
         if (audio)
@@ -85,10 +88,11 @@ public:
         })();
         for (std::thread& t : threads)
             t.join();
+        onCancel.reset();
         m_abortStages = nullptr;
         if (std::exception_ptr error = m_failure.get())
             std::rethrow_exception(error);
-        if (m_control.cancel.load())
+        if (m_control.cancel.isCancelled())
             throw CancelledError();
         writer.finish();
     }
@@ -113,7 +117,7 @@ private:
 
     const RenderRequest& m_request;
     RenderControl& m_control;
-    // Set by the first failure to stop the other threads. Apart from the caller's cancel flag, so
+    // Set by the first failure to stop the other threads. Apart from the caller's cancel token, so
     // that a cancel can be told from a failure.
     std::atomic<bool> m_stop{false};
     media::Interrupter m_interrupter;
@@ -130,7 +134,7 @@ void render(const RenderRequest& request, RenderControl& control) {
     } catch (const CancelledError&) {
         throw;
     } catch (const MediaError& error) {
-        if (control.cancel.load())
+        if (control.cancel.isCancelled())
             throw CancelledError();
         // The source was open and the scratch file created before the render began: what fails now
         // is the file's data, unless it says otherwise.
@@ -139,7 +143,7 @@ void render(const RenderRequest& request, RenderControl& control) {
         // A cancel interrupts whatever read or write is under way, and the library reports that as
         // "Immediate exit requested", or as damaged data when it cut a read short. Either way the
         // caller asked to stop, and that is what happened.
-        if (control.cancel.load())
+        if (control.cancel.isCancelled())
             throw CancelledError();
         throw;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "media/framework/Composition.h"
 #include "media/framework/MediaTypes.h"
 #include "media/render/MovieWriter.h"
@@ -28,9 +29,9 @@ struct RenderRequest {
     QString outputPath;
 };
 
-// Shared between a render and whoever watches it; both fields may be touched from any thread.
+// Shared between a render and whoever watches it; every field may be touched from any thread.
 struct RenderControl {
-    std::atomic<bool> cancel{false};
+    CancelToken cancel;
     std::atomic<bool> exporting{false};
     std::atomic<double> progress{0.0}; // 0 to 1
 };
@@ -39,6 +40,6 @@ struct RenderControl {
 // own thread: reading the source (SourceReader, on the calling thread), the video (VideoStage: copied,
 // or re-encoded on a thread of its own), the sound (AudioStage, on its own thread), and writing
 // (MovieWriter, on its own thread). Throws MediaError with the library's message, or StrelError;
-// once `control.cancel` is set, every failure is CancelledError. May leave a partial file behind: the
+// once `control.cancel` is cancelled, every failure is CancelledError. May leave a partial file behind: the
 // caller owns the output path and removes it.
 void render(const RenderRequest& request, RenderControl& control);

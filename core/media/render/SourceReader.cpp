@@ -15,7 +15,8 @@ const CompositionTrack* firstFilledTrack(const Composition& composition, MediaTy
 }
 
 bool stopping(const media::Interrupter& interrupter) {
-    return (interrupter.abort && interrupter.abort->load()) || (interrupter.stop && interrupter.stop->load());
+    return (interrupter.cancel && interrupter.cancel->isCancelled()) ||
+           (interrupter.stop && interrupter.stop->load());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "StrelError.h"
 #include "media/framework/MediaError.h"
 #include "media/render/InputFile.h"
+#include "media/render/PacketDecoding.h"
 #include "media/silence/LevelMeter.h"
 
 #include <algorithm>
@@ -37,12 +38,12 @@ struct Part {
 
 class PartReader {
 public:
-    PartReader(const QString& path, const AssetTrack& track, const std::atomic<bool>& cancel,
+    PartReader(const QString& path, const AssetTrack& track, const CancelToken& cancel,
                const std::atomic<bool>& stop)
         : m_path(path)
         , m_cancel(cancel)
         , m_stop(stop) {
-        m_interrupter.abort = &cancel;
+        m_interrupter.cancel = &cancel;
         m_interrupter.stop = &stop;
         m_input = media::openMovieFile(path, &m_interrupter);
         m_stream = streamForTrack(m_input.get(), track);
@@ -74,7 +75,7 @@ public:
             const int ret = av_read_frame(m_input.get(), packet.get());
             if (ret == AVERROR_EOF) {
                 atEnd = true;
-                check(avcodec_send_packet(m_decoder.get(), nullptr));
+                decode(nullptr, meter, frame.get());
             } else if (ret < 0) {
                 throwIfStopped();
                 throw media::readFailure(ret, m_path);
@@ -83,12 +84,9 @@ public:
                 continue;
             } else {
                 ++packets;
-                const int sent = avcodec_send_packet(m_decoder.get(), packet.get());
+                decode(packet.get(), meter, frame.get());
                 av_packet_unref(packet.get());
-                if (sent != AVERROR_INVALIDDATA) // one damaged packet must not end the pass
-                    check(sent);
             }
-            receiveFrames(meter, frame.get());
         }
         if (!meter.reachedEnd()) {
             // Sound that ends a little before the track's end is the track's own business; a file whose
@@ -104,28 +102,23 @@ public:
 
 private:
     void throwIfStopped() const {
-        if (m_cancel.load(std::memory_order_relaxed) || m_stop.load(std::memory_order_relaxed))
+        if (m_cancel.isCancelled() || m_stop.load(std::memory_order_relaxed))
             throw CancelledError();
     }
 
-    void receiveFrames(LevelMeter& meter, AVFrame* frame) {
-        for (;;) {
-            const int ret = avcodec_receive_frame(m_decoder.get(), frame);
-            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-                return;
-            check(ret);
-            const std::int64_t ts = frame->best_effort_timestamp;
+    void decode(const AVPacket* packet, LevelMeter& meter, AVFrame* frame) {
+        media::decodePacket(m_decoder.get(), packet, frame, [&](const AVFrame* decoded) {
+            const std::int64_t ts = decoded->best_effort_timestamp;
             const std::int64_t position =
                 ts == AV_NOPTS_VALUE ? noFrame
                                      : av_rescale_q(ts, m_stream->time_base, AVRational{1, sampleRate()});
             if (!meter.reachedEnd())
-                meter.add(frame, position);
-            av_frame_unref(frame);
-        }
+                meter.add(decoded, position);
+        });
     }
 
     QString m_path;
-    const std::atomic<bool>& m_cancel;
+    const CancelToken& m_cancel;
     const std::atomic<bool>& m_stop;
     media::Interrupter m_interrupter;
     ff::InputFormatPtr m_input;
@@ -173,7 +166,7 @@ std::vector<Part> planParts(AVStream* stream, int sampleRate, int windowFrames, 
     return parts;
 }
 
-SoundLevels measureParts(const QString& path, const AssetTrack& track, const std::atomic<bool>& cancel,
+SoundLevels measureParts(const QString& path, const AssetTrack& track, const CancelToken& cancel,
                          int maxParts) {
     std::atomic<bool> stop{false};
     PartReader firstReader(path, track, cancel, stop);
@@ -215,8 +208,7 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
     }
     for (std::thread& thread : threads)
         thread.join();
-    if (cancel.load())
-        throw CancelledError();
+    cancel.throwIfCancelled();
     if (failure)
         std::rethrow_exception(failure);
 
@@ -233,7 +225,7 @@ SoundLevels measureParts(const QString& path, const AssetTrack& track, const std
 
 } // namespace
 
-SoundLevels measureLevels(const QString& path, const AssetTrack& track, const std::atomic<bool>& cancel,
+SoundLevels measureLevels(const QString& path, const AssetTrack& track, const CancelToken& cancel,
                           int maxParts) {
     // The parts' decoders and reads ran on threads of the pass's own, whose memory the allocator keeps
     // in arenas of their own once they are gone; given back now, it does not add to the export's
@@ -249,12 +241,10 @@ SoundLevels measureLevels(const QString& path, const AssetTrack& track, const st
         }
     } catch (const MediaError& error) {
         // A cancel interrupts the file's opening or a read, which then fails in the library's words.
-        if (cancel.load())
-            throw CancelledError();
+        cancel.throwIfCancelled();
         throw media::decodingFailure(error, path);
     } catch (...) {
-        if (cancel.load())
-            throw CancelledError();
+        cancel.throwIfCancelled();
         throw;
     }
 }

@@ -1,5 +1,7 @@
 #include "media/silence/Pauses.h"
 
+#include "media/framework/Decibels.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -73,6 +75,20 @@ std::vector<float> smoothed(const std::vector<float>& levels, int width) {
         for (std::size_t k = from; k < to; ++k)
             sum += power[k];
         out[i] = float(10 * std::log10(sum / double(to - from)));
+    }
+    return out;
+}
+
+// The levels averaged in power over consecutive groups of `width` windows, the last perhaps short.
+std::vector<float> envelopeOf(const std::vector<float>& levels, std::size_t width) {
+    std::vector<float> out;
+    out.reserve(levels.size() / width + 1);
+    for (std::size_t first = 0; first < levels.size(); first += width) {
+        const std::size_t end = std::min(levels.size(), first + width);
+        double sum = 0;
+        for (std::size_t i = first; i < end; ++i)
+            sum += decibels::toPower(levels[i]);
+        out.push_back(float(decibels::fromPower(sum / double(end - first))));
     }
     return out;
 }
@@ -258,6 +274,9 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const auto windows = [&](double seconds) {
         return std::size_t(std::lround(seconds * levels.sampleRate / levels.windowFrames));
     };
+    const std::size_t envelopeWindows = std::max<std::size_t>(windows(envelopeStep), 1);
+    pauses.envelopeFrames = std::int64_t(envelopeWindows) * levels.windowFrames;
+    pauses.envelope = envelopeOf(levels.levels, envelopeWindows);
 
     const std::vector<float> judged = smoothed(levels.levels, int(windows(rules.smoothing)));
     const LevelHistogram histogram(judged);

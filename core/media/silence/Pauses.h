@@ -109,11 +109,21 @@ struct Pauses {
     double speech = 0;
     std::size_t overBeat = 0;
     double beat = 0;
+    // The track's level in the speech band, coarse enough to draw over a timeline whatever its length
+    // (a pause strip; 36 000 values for an hour): envelope[k], in dBFS, is the mean power of the frames
+    // [track.first + k × envelopeFrames, + envelopeFrames), the last perhaps short, to within a level
+    // window. Comes from the same pass as the pauses; empty for a track without levels.
+    std::int64_t envelopeFrames = 0;
+    std::vector<float> envelope;
 };
 
+// About how long one value of Pauses::envelope lasts, in seconds of the source.
+constexpr double envelopeStep = 0.1;
+
 // The pauses of a track: runs of windows at the room tone near them, at least `rules.minimumPause`
-// long. A track that is silent throughout is one pause over its whole length; a steady one (music)
-// has none. Cost: a histogram slid over the levels and a walk over them, about 50 ms for an hour.
+// long, with the track's envelope. A track that is silent throughout is one pause over its whole length; a
+// steady one (music) has none. Cost: a histogram slid over the levels and a walk over them, about 50 ms for
+// an hour.
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules = {});
 
 // The parts of `pauses` to play faster when the speech plays at `speed`, in the track's frames: each

@@ -4,11 +4,12 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the GUI thread. The handler only writes
-// the signal's number into a socket pair (the one thing it may safely do); a socket notifier reads
-// it on the event loop. Other signals keep their behaviour.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread's event loop, for the window
+// and for kivara-retime alike. The handler only writes the signal's number into a socket pair (the
+// one thing it may safely do); a socket notifier reads it on the event loop. Other signals keep their
+// behaviour.
 //
-// One object per process, made on the GUI thread after the application object. While it lives,
+// One object per process, made on the main thread after the application object. While it lives,
 // the three signals no longer end the process by themselves: the receiver of `received` must.
 class TerminationSignals : public QObject {
     Q_OBJECT
