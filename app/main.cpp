@@ -5,6 +5,7 @@
 #include "Startup.h"
 #include "StrelStyle.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    // The desktop's language, Qt's standard dialogs included; English when Kivara does not speak it.
+    installDesktopTranslations(true);
     QApplication::setApplicationName(QString::fromUtf8(AppInfo::name));
     QApplication::setApplicationVersion(QString::fromUtf8(AppInfo::version));
     QApplication::setDesktopFileName(QString::fromUtf8(AppInfo::bundleIdentifier));

@@ -3,6 +3,8 @@
 #include "StrelError.h"
 #include "media/framework/MediaError.h"
 
+#include <QCoreApplication>
+
 QString failureMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -13,6 +15,6 @@ QString failureMessage(const std::exception_ptr& failure) {
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("An unknown error occurred.");
+        return QCoreApplication::translate("StrelError", "An unknown error occurred.");
     }
 }

@@ -81,7 +81,7 @@ void moveToNewName(const QByteArray& from, const QByteArray& to) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
     if (errno == EEXIST)
-        throw StrelError(StrelError::destinationAppeared);
+        throw StrelError(StrelError::destinationAppeared());
     if (errno != EINVAL && errno != ENOSYS)
         throwErrno(errno);
 
@@ -91,14 +91,14 @@ void moveToNewName(const QByteArray& from, const QByteArray& to) {
         return;
     }
     if (errno == EEXIST)
-        throw StrelError(StrelError::destinationAppeared);
+        throw StrelError(StrelError::destinationAppeared());
 
     // Nor hard links (exFAT, FAT, many FUSE and shared folders): reserve the name with a file of our
     // own, which only succeeds while the name is free, and rename over the reservation.
     const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST)
-            throw StrelError(StrelError::destinationAppeared);
+            throw StrelError(StrelError::destinationAppeared());
         throwErrno(errno);
     }
     struct stat reservation {};
@@ -179,7 +179,7 @@ bool ScratchFile::place(const QString& destination, bool replacing) {
     struct stat existing {};
     const bool exists = ::stat(to.constData(), &existing) == 0;
     if (exists && !replacing)
-        throw StrelError(StrelError::destinationAppeared);
+        throw StrelError(StrelError::destinationAppeared());
     if (exists) {
         // One rename swaps the files; the replaced file's permissions carry over.
         if (::fchmod(m_fd, existing.st_mode & 07777) != 0 || ::rename(from.constData(), to.constData()) != 0)

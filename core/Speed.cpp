@@ -92,7 +92,7 @@ Speed::Fraction closestFraction(double value, std::int64_t maxDen) {
 Speed::Speed(double value)
     : m_value(value) {
     if (!inRange(value))
-        throw StrelError(StrelError::speedOutOfRange);
+        throw StrelError(StrelError::speedOutOfRange());
     m_fraction = closestFraction(value, maximumDenominator);
 }
 
@@ -103,14 +103,14 @@ Speed Speed::parse(const QString& text) {
     normalised.replace(QLatin1Char(','), QLatin1Char('.'));
     double value = 0;
     if (!toDouble(normalised, value))
-        throw StrelError(StrelError::notANumber);
+        throw StrelError(StrelError::notANumber());
     if (!inRange(value))
-        throw StrelError(StrelError::speedOutOfRange);
+        throw StrelError(StrelError::speedOutOfRange());
     return Speed(value);
 }
 
-QString Speed::label() const {
-    QLocale locale; // the current default, so later locale changes are followed
+QString Speed::label(const QLocale& shownIn) const {
+    QLocale locale = shownIn;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     QString number = locale.toString(m_value, 'f', 3);
     const QString point = locale.decimalPoint();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -18,8 +19,9 @@ public:
 
     double value() const noexcept { return m_value; }
 
-    // "1.5×" in the current locale: 0 to 3 fraction digits, no trailing zeros.
-    QString label() const;
+    // "1.5×" with the decimal mark of `locale` (the current default: the user's language, as every
+    // number the window shows): 0 to 3 fraction digits, no trailing zeros.
+    QString label(const QLocale& locale = QLocale()) const;
 
     // The factor as an exact fraction num/den in lowest terms, from which every length of a retimed
     // edit is computed: the closest fraction to the value whose denominator is at most

@@ -1,28 +1,59 @@
 #include "StrelError.h"
 
+#include <QCoreApplication>
+
 StrelError::StrelError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toStdString()) {}
 
-const QString StrelError::speedOutOfRange = QStringLiteral("Enter a speed between 0.25 and 4.");
-const QString StrelError::notANumber = QStringLiteral("Enter a number such as 0.75 or 1.5.");
-const QString StrelError::unsupportedExtension = QStringLiteral("Choose an MP4, MOV or M4V video.");
-const QString StrelError::protectedContent = QStringLiteral("Protected videos cannot be edited.");
-const QString StrelError::notOneVideoTrack =
-    QStringLiteral("Choose a video with one video track. Multiview video is not supported yet.");
-const QString StrelError::multipleAudioTracks =
-    QStringLiteral("Videos with multiple audio tracks are not supported yet.");
-const QString StrelError::hasCaptions =
-    QStringLiteral("This video contains captions or subtitles. This version cannot retime them safely.");
-const QString StrelError::noReadableDuration = QStringLiteral("This video has no readable duration.");
-const QString StrelError::cannotPrepare = QStringLiteral("Could not prepare this video for editing.");
-const QString StrelError::saveExtension = QStringLiteral("Save using the .mp4 or .mov extension.");
-const QString StrelError::destinationExists =
-    QStringLiteral("A file already exists at that location. Choose a different name.");
-const QString StrelError::cannotExport = QStringLiteral("This video cannot be exported on this system.");
-const QString StrelError::unsupportedFileType =
-    QStringLiteral("This video cannot be saved in that format. Try MOV.");
-const QString StrelError::validationFailed =
-    QStringLiteral("The exported video did not pass validation. The existing file was preserved.");
-const QString StrelError::destinationAppeared =
-    QStringLiteral("A file appeared at this destination. Choose a different name.");
+QString StrelError::speedOutOfRange() {
+    return QCoreApplication::translate("StrelError", "Enter a speed between 0.25 and 4.");
+}
+QString StrelError::notANumber() {
+    return QCoreApplication::translate("StrelError", "Enter a number such as 0.75 or 1.5.");
+}
+QString StrelError::unsupportedExtension() {
+    return QCoreApplication::translate("StrelError", "Choose an MP4, MOV or M4V video.");
+}
+QString StrelError::protectedContent() {
+    return QCoreApplication::translate("StrelError", "Protected videos cannot be edited.");
+}
+QString StrelError::notOneVideoTrack() {
+    return QCoreApplication::translate(
+        "StrelError", "Choose a video with one video track. Multiview video is not supported yet.");
+}
+QString StrelError::multipleAudioTracks() {
+    return QCoreApplication::translate("StrelError",
+                                       "Videos with multiple audio tracks are not supported yet.");
+}
+QString StrelError::hasCaptions() {
+    return QCoreApplication::translate(
+        "StrelError", "This video contains captions or subtitles. This version cannot retime them safely.");
+}
+QString StrelError::noReadableDuration() {
+    return QCoreApplication::translate("StrelError", "This video has no readable duration.");
+}
+QString StrelError::cannotPrepare() {
+    return QCoreApplication::translate("StrelError", "Could not prepare this video for editing.");
+}
+QString StrelError::saveExtension() {
+    return QCoreApplication::translate("StrelError", "Save using the .mp4 or .mov extension.");
+}
+QString StrelError::destinationExists() {
+    return QCoreApplication::translate("StrelError",
+                                       "A file already exists at that location. Choose a different name.");
+}
+QString StrelError::cannotExport() {
+    return QCoreApplication::translate("StrelError", "This video cannot be exported on this system.");
+}
+QString StrelError::unsupportedFileType() {
+    return QCoreApplication::translate("StrelError", "This video cannot be saved in that format. Try MOV.");
+}
+QString StrelError::validationFailed() {
+    return QCoreApplication::translate(
+        "StrelError", "The exported video did not pass validation. The existing file was preserved.");
+}
+QString StrelError::destinationAppeared() {
+    return QCoreApplication::translate("StrelError",
+                                       "A file appeared at this destination. Choose a different name.");
+}

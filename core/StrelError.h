@@ -15,22 +15,22 @@ public:
     const QString& errorDescription() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
 
-    // Every sentence the core raises, defined once.
-    static const QString speedOutOfRange;
-    static const QString notANumber;
-    static const QString unsupportedExtension;
-    static const QString protectedContent;
-    static const QString notOneVideoTrack;
-    static const QString multipleAudioTracks;
-    static const QString hasCaptions;
-    static const QString noReadableDuration;
-    static const QString cannotPrepare;
-    static const QString saveExtension;
-    static const QString destinationExists;
-    static const QString cannotExport;
-    static const QString unsupportedFileType;
-    static const QString validationFailed;
-    static const QString destinationAppeared;
+    // Every sentence the core raises, defined once, in the user's language.
+    static QString speedOutOfRange();
+    static QString notANumber();
+    static QString unsupportedExtension();
+    static QString protectedContent();
+    static QString notOneVideoTrack();
+    static QString multipleAudioTracks();
+    static QString hasCaptions();
+    static QString noReadableDuration();
+    static QString cannotPrepare();
+    static QString saveExtension();
+    static QString destinationExists();
+    static QString cannotExport();
+    static QString unsupportedFileType();
+    static QString validationFailed();
+    static QString destinationAppeared();
 
 private:
     QString m_message;

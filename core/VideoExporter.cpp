@@ -38,9 +38,9 @@ Plan planExport(const QUrl& destination, bool replacing) {
     const QString extension = QFileInfo(path).suffix().toLower();
     const FileType fileType = extension == QLatin1String("mov") ? FileType::QuickTimeMovie : FileType::MPEG4;
     if (extension != QLatin1String("mp4") && extension != QLatin1String("mov"))
-        throw StrelError(StrelError::saveExtension);
+        throw StrelError(StrelError::saveExtension());
     if (QFileInfo::exists(path) && !replacing)
-        throw StrelError(StrelError::destinationExists);
+        throw StrelError(StrelError::destinationExists());
     return Plan{path, fileType};
 }
 
@@ -56,7 +56,7 @@ void VideoExporter::validate(const AssetInfo& written, const Composition& compos
     // A copy that lost its sound is lost data too, however right its length.
     if (!hasVideo || (needsAudio && !hasAudio) ||
         !withinAQuarterSecond(written.duration, composition.duration()))
-        throw StrelError(StrelError::validationFailed);
+        throw StrelError(StrelError::validationFailed());
 }
 
 namespace {
@@ -105,10 +105,10 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
         edit->usesHEVC() ? ExportPreset::HEVCHighestQuality : ExportPreset::HighestQuality;
     session = ExportSession::create(edit->composition(), preset);
     if (!session)
-        throw StrelError(StrelError::cannotExport);
+        throw StrelError(StrelError::cannotExport());
     const std::vector<FileType> types = session->supportedFileTypes();
     if (std::find(types.begin(), types.end(), plan.fileType) == types.end())
-        throw StrelError(StrelError::unsupportedFileType);
+        throw StrelError(StrelError::unsupportedFileType());
 
     session->setAudioMix(edit->audioMix());
     session->setTimeRange(CMTimeRange{CMTime::zero(), edit->composition()->duration()});
@@ -147,7 +147,7 @@ QCoro::Task<std::vector<CaptionOutcome>> VideoExporter::exportVideo(std::shared_
         // times that the new file cannot hold, so that its frames would go back in time.
         const AssetTrack video = written.tracksWithMediaType(MediaType::Video).front();
         if (!Asset::firstPictureDecodes(path, video) || !Asset::framesMoveForward(path, video))
-            throw StrelError(StrelError::validationFailed);
+            throw StrelError(StrelError::validationFailed());
     });
     try {
         co_await std::move(checking);

@@ -30,7 +30,7 @@ QCoro::Task<std::shared_ptr<VideoSource>> VideoSource::load(QUrl url) {
     });
     const bool decodes = co_await std::move(decoding);
     if (!decodes)
-        throw StrelError(StrelError::cannotPrepare);
+        throw StrelError(StrelError::cannotPrepare());
     co_return source;
 }
 
@@ -38,16 +38,16 @@ void VideoSource::checkExtension() const {
     const QString extension = QFileInfo(m_url.path()).suffix().toLower();
     if (extension != QLatin1String("mp4") && extension != QLatin1String("mov") &&
         extension != QLatin1String("m4v"))
-        throw StrelError(StrelError::unsupportedExtension);
+        throw StrelError(StrelError::unsupportedExtension());
 }
 
 void VideoSource::validate(const AssetInfo& info) {
     if (info.hasProtectedContent)
-        throw StrelError(StrelError::protectedContent);
+        throw StrelError(StrelError::protectedContent());
 
     const std::vector<AssetTrack> videoTracks = info.tracksWithMediaType(MediaType::Video);
     if (videoTracks.size() != 1)
-        throw StrelError(StrelError::notOneVideoTrack);
+        throw StrelError(StrelError::notOneVideoTrack());
     m_video = videoTracks.front();
 
     const auto& formats = m_video.formatDescriptions;
@@ -55,20 +55,20 @@ void VideoSource::validate(const AssetInfo& info) {
 
     m_audio = info.tracksWithMediaType(MediaType::Audio);
     if (m_audio.size() >= 2)
-        throw StrelError(StrelError::multipleAudioTracks);
+        throw StrelError(StrelError::multipleAudioTracks());
 
     const bool hasCaptions = std::any_of(info.tracks.begin(), info.tracks.end(), [](const AssetTrack& t) {
         return t.mediaType == MediaType::Subtitle || t.mediaType == MediaType::Text ||
                t.mediaType == MediaType::ClosedCaption;
     });
     if (hasCaptions)
-        throw StrelError(StrelError::hasCaptions);
+        throw StrelError(StrelError::hasCaptions());
 
     m_hasAudio = !m_audio.empty();
 
     m_duration = info.duration;
     if (!m_duration.isNumeric() || !(m_duration.seconds() > 0))
-        throw StrelError(StrelError::noReadableDuration);
+        throw StrelError(StrelError::noReadableDuration());
 
     m_transform = m_video.preferredTransform;
     const CGSize shown = m_transform.applyToSize(m_video.naturalSize);
@@ -123,7 +123,7 @@ std::shared_ptr<EditedVideo> VideoSource::makeEdit(Speed speed, bool preservePit
     for (const AssetTrack& sourceTrack : carried) {
         const int trackID = composition->addTrack(sourceTrack);
         if (trackID == 0)
-            throw StrelError(StrelError::cannotPrepare);
+            throw StrelError(StrelError::cannotPrepare());
         const CMTimeRange overlap = CMTimeRange::intersection(sourceTrack.timeRange, whole);
         if (overlap.duration > CMTime::zero())
             composition->insertTimeRange(trackID, overlap, overlap.start);

@@ -10,6 +10,7 @@
 #include "Speed.h"
 #include "StrelError.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "VideoExporter.h"
 #include "VideoSource.h"
 #include "retime/Arguments.h"
@@ -18,6 +19,7 @@
 #include "retime/CaptionLines.h"
 #include "retime/FailureLine.h"
 #include "retime/RetimeBatch.h"
+#include "retime/RetimeText.h"
 #include "retime/SilenceLines.h"
 
 #include <QCoreApplication>
@@ -37,7 +39,8 @@
 
 namespace {
 
-const char* const usage =
+const char* const usage = QT_TRANSLATE_NOOP(
+    "RetimeText",
     "Usage: kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
     "                     [--no-captions] [--quiet] [--] INPUT OUTPUT\n"
     "       kivara-retime [--speed S] [--silence-speed S] [--pitch keep|follow] [--replace]\n"
@@ -49,20 +52,20 @@ const char* const usage =
     "only then moved into place, so an existing file is never damaged.\n"
     "\n"
     "Given one FILE, more than two, or --output-dir, it retimes every FILE and saves each under\n"
-    "the name the Kivara window proposes, such as \"talk \u2014 1.5\u00D7.mp4\" (.mov for a .mov FILE),\n"
+    "the name the Kivara window proposes, such as \"talk — 1.5×.mp4\" (.mov for a .mov FILE),\n"
     "in DIR or beside its FILE. Several files are retimed at once; one that fails is reported\n"
     "with its reason and the others go on. Two FILEs without --output-dir are INPUT and OUTPUT:\n"
     "where a pattern may name two files, give --output-dir (it may be their own folder).\n"
     "\n"
     "Caption files beside a video, named after it (\"talk.srt\", \"talk.en.vtt\", \"talk.de.ass\" for\n"
     "\"talk.mp4\"), are retimed with it and saved beside its new file under the new name with the\n"
-    "same tail (\"talk \u2014 1.5\u00D7.en.vtt\"), every cue on its words, the rest of each file as\n"
+    "same tail (\"talk — 1.5×.en.vtt\"), every cue on its words, the rest of each file as\n"
     "written. Captions are only replaced where the video replaces a file. One that cannot be read\n"
     "is reported; the video is saved all the same.\n"
     "\n"
     "  --speed S          speed factor from 0.25 to 4 (default 1): a number with a point or a\n"
-    "                     comma, and an \"x\" or \"\u00D7\" before or after it if you like: \"1.5\",\n"
-    "                     \"1.5x\", \"\u00D72\", \"0,75\" (not \"1.5X\" or \"3/2\")\n"
+    "                     comma, and an \"x\" or \"×\" before or after it if you like: \"1.5\",\n"
+    "                     \"1.5x\", \"×2\", \"0,75\" (not \"1.5X\" or \"3/2\")\n"
     "  --silence-speed S  play the pauses between the words faster than the speech: at S, from\n"
     "                     the --speed to 4, read like --speed; every frame is kept, so a video\n"
     "                     above 30 frames a second caps it (60 fps: 2)\n"
@@ -82,12 +85,13 @@ const char* const usage =
     "          kivara-retime --speed 1.5 --silence-speed 4 talk.mp4 talk-short.mp4\n"
     "Exit status: 0 when every video was saved with its captions, 1 when one was refused or failed\n"
     "(or a caption file could not be read or saved), 2 for a wrong command line, 130 when\n"
-    "cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n";
+    "cancelled. Ctrl-C cancels cleanly; nothing is left behind.\n");
 
 // A wrong command line: the reason, and where to read more, without burying the reason under the
 // whole help.
 int usageError(const QString& problem) {
-    std::fprintf(stderr, "kivara-retime: %s\nTry \u201Ckivara-retime --help\u201D.\n", qPrintable(problem));
+    std::fprintf(stderr, "kivara-retime: %s\n%s\n", qPrintable(problem),
+                 qPrintable(RetimeText::tr("Try “kivara-retime --help”.")));
     return 2;
 }
 
@@ -164,7 +168,7 @@ int retimeOne(const RetimeArguments& args, TerminationSignals& terminationSignal
         blockingWait(retime(args, exporter, phase, cancel, summary, captions));
     } catch (const CancelledError&) {
         endProgressLine(args);
-        std::fputs("Cancelled.\n", stderr);
+        std::fprintf(stderr, "%s\n", qPrintable(RetimeText::tr("Cancelled.")));
         return 130;
     } catch (...) {
         endProgressLine(args);
@@ -174,8 +178,10 @@ int retimeOne(const RetimeArguments& args, TerminationSignals& terminationSignal
     }
     endProgressLine(args);
     if (!summary.isEmpty() && !args.quiet) {
-        std::printf("Saved %s (%s)\n", qPrintable(args.files[1]),
-                    qPrintable(summary.join(QStringLiteral("; "))));
+        std::printf(
+            "%s\n",
+            qPrintable(
+                RetimeText::tr("Saved %1 (%2)").arg(args.files[1], summary.join(QStringLiteral("; ")))));
         std::fflush(stdout);
     }
     // The video is saved; a caption file that could not go with it is still a failure to report.
@@ -202,13 +208,14 @@ int retimeBatch(const RetimeArguments& args, TerminationSignals& terminationSign
     if (!plan.clashes.isEmpty()) {
         for (const QString& clash : plan.clashes)
             std::fprintf(stderr, "kivara-retime: %s\n", qPrintable(clash));
-        std::fputs("Nothing was retimed.\n", stderr);
+        std::fprintf(stderr, "%s\n", qPrintable(RetimeText::tr("Nothing was retimed.")));
         return 2;
     }
     if (!args.outputDir.isEmpty()) {
         const QFileInfo folder(args.outputDir);
         if (folder.exists() && !folder.isDir()) {
-            std::fprintf(stderr, "kivara-retime: %s is not a folder.\n", qPrintable(args.outputDir));
+            std::fprintf(stderr, "kivara-retime: %s\n",
+                         qPrintable(RetimeText::tr("%1 is not a folder.").arg(args.outputDir)));
             return 2;
         }
         std::error_code error;
@@ -258,11 +265,12 @@ int retimeBatch(const RetimeArguments& args, TerminationSignals& terminationSign
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    installDesktopTranslations(false);
     RetimeArguments args;
     QString problem;
     const bool parsed = parseArguments(QCoreApplication::arguments(), args, problem);
     if (args.help) {
-        std::fputs(usage, stdout);
+        std::fputs(qPrintable(RetimeText::tr(usage)), stdout);
         return 0;
     }
     if (args.version) {

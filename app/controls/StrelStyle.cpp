@@ -342,7 +342,7 @@ void StrelPresets::build(const QStringList& labels) {
     stack->setSpacing(presetsInset);
     for (int i = 0; i < labels.size(); ++i) {
         auto* button = new StrelButton(labels[i], this);
-        button->setAccessibleName(labels[i] + QStringLiteral(" speed preset"));
+        button->setAccessibleName(tr("%1 speed preset").arg(labels[i]));
         StrelStyle::style(button, std::nullopt, false);
         // Equal stretch over ignored natural widths gives every button the same width;
         // minimumSizeHint() keeps the widest title from being squeezed.

@@ -61,7 +61,7 @@ void send(const QString& summary, const QString& body, const QUrl& file, bool wi
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     QStringList actions;
     if (withAction)
-        actions << revealAction << QStringLiteral("Show in Folder");
+        actions << revealAction << QCoreApplication::translate("DesktopNotice", "Show in Folder");
     call << QString::fromUtf8(AppInfo::name) << uint(0) << QString::fromUtf8(AppInfo::bundleIdentifier)
          << summary << body << actions
          << QVariantMap{{QStringLiteral("desktop-entry"), QString::fromUtf8(AppInfo::bundleIdentifier)}}

@@ -23,12 +23,20 @@ using namespace Qt::StringLiterals;
 // First: the sentences and paths below are made from it.
 const QString FinderActionInstaller::actionName = u"Vuvido Ravov Aderu"_s;
 
-const QString FinderActionError::foreignAction =
-    u"A different "_s + FinderActionInstaller::actionName +
-    u" action already exists. It has been kept. Rename it in your file manager\u2019s actions folder "
-    u"before installing Kivara\u2019s action."_s;
-const QString FinderActionError::unreadableAction = u"The file manager action could not be read."_s;
-const QString FinderActionError::missingAction = u"The bundled file manager action is missing."_s;
+QString FinderActionError::foreignAction() {
+    return QCoreApplication::translate(
+               "FinderActionInstaller",
+               "A different %1 action already exists. It has been kept. Rename it in your "
+               "file manager’s actions folder before installing Kivara’s action.")
+        .arg(FinderActionInstaller::actionName);
+}
+QString FinderActionError::unreadableAction() {
+    return QCoreApplication::translate("FinderActionInstaller", "The file manager action could not be read.");
+}
+QString FinderActionError::missingAction() {
+    return QCoreApplication::translate("FinderActionInstaller",
+                                       "The bundled file manager action is missing.");
+}
 
 FinderActionError::FinderActionError(QString message, QStringList installedPaths)
     : m_message(std::move(message))
@@ -155,7 +163,7 @@ Prepared prepare(const FileManagerAction& action, const QString& templatePath, c
         throwErrno();
     }
     if (!S_ISREG(info.st_mode) || !FinderActionInstaller::isOwned(prepared.destination, action, templateText))
-        throw FinderActionError(FinderActionError::foreignAction);
+        throw FinderActionError(FinderActionError::foreignAction());
     prepared.previous = readExisting(prepared.destination);
     prepared.previousMode = info.st_mode & 07777;
     return prepared;
@@ -262,7 +270,11 @@ QString fileManagersAt(const std::vector<Staged>& staged, const QStringList& pat
             names << each.prepared->action.fileManager;
     }
     const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(", "_L1) + " and "_L1 + last;
+    //: The last two file managers of a list: "Files, Dolphin and Nemo".
+    return names.isEmpty()
+               ? last
+               : QCoreApplication::translate("FinderActionInstaller", "%1 and %2")
+                     .arg(names.join(QCoreApplication::translate("FinderActionInstaller", ", ")), last);
 }
 
 // Takes back the first `count` moves, the last first: each previous copy returns to its place, and
@@ -299,8 +311,9 @@ QStringList installPrepared(const std::vector<Prepared>& prepared, FinderActionI
             const QString reason = FinderActionError::fromErrno(error).message();
             if (kept.isEmpty())
                 throw FinderActionError(reason);
-            throw FinderActionError(reason + ". The action was installed for "_L1 +
-                                        fileManagersAt(staged, kept) + " only."_L1,
+            throw FinderActionError(QCoreApplication::translate("FinderActionInstaller",
+                                                                "%1. The action was installed for %2 only.")
+                                        .arg(reason, fileManagersAt(staged, kept)),
                                     kept);
         }
         syncFolder(QFileInfo(destination).path());
@@ -377,7 +390,7 @@ QString FinderActionInstaller::execArgument(const QString& argument) {
 QByteArray FinderActionInstaller::render(const FileManagerAction& action, const QByteArray& templateText,
                                          const QString& command, bool marked) {
     if (templateText.count(placeholder) != 1)
-        throw FinderActionError(FinderActionError::unreadableAction);
+        throw FinderActionError(FinderActionError::unreadableAction());
     QByteArray text = templateText;
     switch (action.format) {
     case FileManagerAction::Format::Script:
@@ -404,7 +417,7 @@ QByteArray FinderActionInstaller::render(const FileManagerAction& action, const 
     }
     }
     if (insertAt < 0)
-        throw FinderActionError(FinderActionError::unreadableAction);
+        throw FinderActionError(FinderActionError::unreadableAction());
     return text.insert(insertAt + 1, markerLine(action) + '\n');
 }
 
@@ -419,7 +432,7 @@ bool FinderActionInstaller::isOwned(const QString& existing, const FileManagerAc
         const auto content = parseKeyFile(current);
         const auto expected = parseKeyFile(legacy);
         if (!content || !expected)
-            throw FinderActionError(FinderActionError::unreadableAction);
+            throw FinderActionError(FinderActionError::unreadableAction());
         const auto group = content->find(action.markerGroup.toUtf8());
         if (group != content->end()) {
             const auto marker = group->second.find("X-Kivara-Managed");
@@ -454,16 +467,20 @@ FinderActionInstaller::Outcome FinderActionInstaller::setUp(const QString& templ
     try {
         for (const FileManagerAction& action : actions()) {
             if (!QFileInfo::exists(templateDir + u'/' + action.templateName))
-                throw FinderActionError(FinderActionError::missingAction);
+                throw FinderActionError(FinderActionError::missingAction());
         }
         outcome.installedPaths = installAll(templateDir, appPath, dataHome, move);
         outcome.installed = true;
-        outcome.title = u"File manager action installed"_s;
+        outcome.title = QCoreApplication::translate("FinderActionInstaller", "File manager action installed");
         outcome.informativeText =
-            u"Right-click a video in your file manager and choose "_s + actionName +
-            u" (in Files it is under Scripts). Run this setup again if you move Kivara."_s;
+            QCoreApplication::translate(
+                "FinderActionInstaller",
+                "Right-click a video in your file manager and choose %1 (in Files it is "
+                "under Scripts). Run this setup again if you move Kivara.")
+                .arg(actionName);
     } catch (const FinderActionError& error) {
-        outcome.title = u"File manager action could not be installed"_s;
+        outcome.title = QCoreApplication::translate("FinderActionInstaller",
+                                                    "File manager action could not be installed");
         outcome.informativeText = error.message();
         outcome.installedPaths = error.installedPaths();
     }

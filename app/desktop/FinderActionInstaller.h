@@ -21,11 +21,11 @@ public:
     const QStringList& installedPaths() const noexcept { return m_installedPaths; }
 
     // An item of the action's name exists that is not ours, or is a symbolic link.
-    static const QString foreignAction;
+    static QString foreignAction();
     // An installed action or a template that does not have the shape of one.
-    static const QString unreadableAction;
+    static QString unreadableAction();
     // The templates are not among the application's resources.
-    static const QString missingAction;
+    static QString missingAction();
 
 private:
     QString m_message;

@@ -59,7 +59,7 @@ void EditorWindow::drawControls() {
     // The choices.
     const Speed x = m_choices.speed;
     c.speedReadout->setText(x.label());
-    c.slider->setValueDescription(x.label() + QStringLiteral(" speed"));
+    c.slider->setValueDescription(QCoreApplication::translate("Editor", "%1 speed").arg(x.label()));
     c.slider->setLogValue(std::log2(x.value()));
     if (c.presets->selectedSegment() != presetIndex(x))
         c.presets->setSelectedSegment(presetIndex(x));
@@ -74,7 +74,8 @@ void EditorWindow::drawControls() {
     }
 
     const bool paused = m_player->rate() == 0;
-    const QString play = paused ? QStringLiteral("Play Preview") : QStringLiteral("Pause Preview");
+    const QString play = paused ? QCoreApplication::translate("Editor", "Play Preview")
+                                : QCoreApplication::translate("Editor", "Pause Preview");
     if (c.playButton->text() != play) {
         c.playButton->setText(play);
         c.playButton->setIcon(
@@ -110,11 +111,12 @@ void EditorWindow::drawTexts() {
     if (const auto* empty = as<editor::Empty>()) {
         const bool failed = !empty->fileName.isEmpty();
         c.nameLabel->setText(failed ? empty->fileName : QStringLiteral("Kivara"));
-        c.detailLabel->setText(failed ? QStringLiteral("Couldn\u2019t open video")
-                                      : QStringLiteral("Open a video or drop one into this window."));
+        c.detailLabel->setText(
+            failed ? QCoreApplication::translate("Editor", "Couldn’t open video")
+                   : QCoreApplication::translate("Editor", "Open a video or drop one into this window."));
     } else if (const auto* loading = as<editor::Loading>()) {
         c.nameLabel->setText(loading->fileName);
-        c.detailLabel->setText(QStringLiteral("Loading video\u2026"));
+        c.detailLabel->setText(QCoreApplication::translate("Editor", "Loading video…"));
     } else {
         const CGSize size = opened->displaySize();
         c.nameLabel->setText(opened->url().fileName());
@@ -128,10 +130,10 @@ QString EditorWindow::statusLine() const {
     switch (situation()) {
     case EditorSituation::Empty: {
         const QString& failure = as<editor::Empty>()->failure;
-        return failure.isEmpty() ? QStringLiteral("MP4 \u00B7 MOV \u00B7 M4V") : failure;
+        return failure.isEmpty() ? QCoreApplication::translate("Editor", "MP4 · MOV · M4V") : failure;
     }
     case EditorSituation::Loading:
-        return QStringLiteral("Reading video and audio");
+        return QCoreApplication::translate("Editor", "Reading video and audio");
     case EditorSituation::Pending: {
         // What the line said stays until the new edit is in place, unless the rebuild failed.
         const auto& pending = *as<editor::Pending>();
@@ -140,7 +142,7 @@ QString EditorWindow::statusLine() const {
         if (pending.lastSave.outcome)
             return saveOutcomeText(*pending.lastSave.outcome);
         return pending.edit ? previewStatus(*pending.edit)
-                            : QStringLiteral("Preview your speed, then save a copy.");
+                            : QCoreApplication::translate("Editor", "Preview your speed, then save a copy.");
     }
     case EditorSituation::Ready: {
         const auto& ready = *as<editor::Ready>();
@@ -153,7 +155,7 @@ QString EditorWindow::statusLine() const {
     case EditorSituation::Exporting: {
         const auto& exporting = *as<editor::Exporting>();
         return exporting.progress ? savingText(*exporting.progress)
-                                  : QStringLiteral("Preparing export\u2026");
+                                  : QCoreApplication::translate("Editor", "Preparing export…");
     }
     }
     return {};
@@ -162,7 +164,8 @@ QString EditorWindow::statusLine() const {
 QString EditorWindow::previewStatus(const EditedVideo& edit) const {
     if (m_player->itemStatus() == Player::ItemStatus::Failed) {
         const QString& error = m_player->itemError();
-        return error.isEmpty() ? QStringLiteral("Preview couldn\u2019t play this video.") : error;
+        return error.isEmpty() ? QCoreApplication::translate("Editor", "Preview couldn’t play this video.")
+                               : error;
     }
     const auto opened = source();
     QString status =
@@ -176,7 +179,7 @@ QString EditorWindow::previewStatus(const EditedVideo& edit) const {
         result.speed.value() < m_choices.pauseSpeed.value())
         status +=
             QStringLiteral(" \u00B7 ") +
-            QCoreApplication::translate("EditorWindow", "At %1 fps, pauses play at most %2")
+            QCoreApplication::translate("Editor", "At %1 fps, pauses play at most %2")
                 .arg(QString::number(std::round(opened->frameRate() * 100) / 100), result.speed.label());
     return status;
 }
@@ -186,9 +189,9 @@ QString EditorWindow::saveOutcomeText(const SaveOutcome& outcome) const {
     case SaveOutcome::Result::Saved:
         return savedText(outcome.destination.fileName(), outcome.captions);
     case SaveOutcome::Result::Cancelled:
-        return QStringLiteral("Export cancelled. Existing files were preserved.");
+        return QCoreApplication::translate("Editor", "Export cancelled. Existing files were preserved.");
     case SaveOutcome::Result::Failed:
-        return QStringLiteral("Export failed: ") + outcome.failure;
+        return QCoreApplication::translate("Editor", "Export failed: %1").arg(outcome.failure);
     }
     return {};
 }
@@ -196,7 +199,7 @@ QString EditorWindow::saveOutcomeText(const SaveOutcome& outcome) const {
 QString EditorWindow::durationLine() const {
     const auto opened = source();
     if (!opened)
-        return QStringLiteral("Choose a video to get started");
+        return QCoreApplication::translate("Editor", "Choose a video to get started");
     const double d = opened->duration().seconds();
     // Ready and exporting: the edit's own length, which may differ from the plan by its rounding.
     if (!as<editor::Pending>()) {
@@ -209,7 +212,7 @@ QString EditorWindow::durationLine() const {
     if (!silencesRequested() || (!m_finder->isDone() && !m_finder->isRunning()))
         return durationChangeText(d, d / x.value());
     if (!m_finder->isDone())
-        return QStringLiteral("Finding silences\u2026");
+        return QCoreApplication::translate("Editor", "Finding silences…");
     // What the edit will last, from the same plan the edit is made from.
     const SilencePlan plan = planSilences(x, silenceRequest(), opened->frameRate());
     return durationChangeText(d, plan.map.saved(opened->duration()).seconds());

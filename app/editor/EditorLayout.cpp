@@ -3,6 +3,7 @@
 #include "DropView.h"
 #include "EditorText.h"
 #include "PlayerView.h"
+#include "Speed.h"
 #include "SpeedSlider.h"
 #include "StrelStyle.h"
 
@@ -168,8 +169,8 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     c.nameLabel = new MiddleElidedLabel(QStringLiteral("Kivara"), window);
     c.nameLabel->setObjectName(QStringLiteral("nameLabel"));
     c.nameLabel->setFont(systemFont(20, QFont::DemiBold));
-    c.detailLabel =
-        label(QStringLiteral("Open a video or drop one into this window."), "detailLabel", window);
+    c.detailLabel = label(QCoreApplication::translate("Editor", "Open a video or drop one into this window."),
+                          "detailLabel", window);
     c.detailLabel->setFont(systemFont(12, QFont::Normal));
     setTextColour(c.detailLabel, StrelStyle::secondary);
     auto* titleColumn = new QVBoxLayout;
@@ -177,11 +178,13 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     titleColumn->addWidget(c.nameLabel);
     titleColumn->addWidget(c.detailLabel);
 
-    c.supportButton = button(QStringLiteral("Donate & Support"), "supportButton", "heart", false, window);
-    c.openButton = button(QStringLiteral("Open Video\u2026"), "openButton", "folder", false, window);
+    c.supportButton = button(QCoreApplication::translate("Editor", "Donate & Support"), "supportButton",
+                             "heart", false, window);
+    c.openButton =
+        button(QCoreApplication::translate("Editor", "Open Video…"), "openButton", "folder", false, window);
     for (StrelButton* regular : {c.supportButton, c.openButton})
         regular->setFont(systemFont(13, QFont::Normal));
-    c.supportButton->setAccessibleName(QStringLiteral("Donate and support Kivara"));
+    c.supportButton->setAccessibleName(QCoreApplication::translate("Editor", "Donate and support Kivara"));
     auto* header = row();
     header->addLayout(titleColumn, 1);
     header->addWidget(c.supportButton);
@@ -196,15 +199,15 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     root->addWidget(c.playerView, 1);
 
     // Speed: the readout on its badge, the durations under it.
-    c.speedReadout = label(QStringLiteral("1\u00D7"), "speedReadout", window);
+    c.speedReadout = label(Speed(1).label(), "speedReadout", window);
     // The desktop's sans faces (DejaVu, Noto) draw digits of equal width by default, so a changing
     // number does not shift the text beside it.
     c.speedReadout->setFont(systemFont(32, QFont::DemiBold));
     c.speedReadout->setAlignment(Qt::AlignCenter);
     setTextColour(c.speedReadout, StrelStyle::accent);
-    c.speedReadout->setAccessibleName(QStringLiteral("Current speed"));
+    c.speedReadout->setAccessibleName(QCoreApplication::translate("Editor", "Current speed"));
     c.speedReadout->setAccessibleDescription(
-        QStringLiteral("Updates as you move the slider or choose a preset."));
+        QCoreApplication::translate("Editor", "Updates as you move the slider or choose a preset."));
     auto* badge = new SpeedBadge(window);
     auto* badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +216,8 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     badgeRow->addWidget(new SpeedometerIcon(badge), 0, Qt::AlignVCenter);
     badgeRow->addWidget(c.speedReadout, 0, Qt::AlignVCenter);
     badgeRow->addStretch(1);
-    c.durationLabel = label(QStringLiteral("Choose a video to get started"), "durationLabel", window);
+    c.durationLabel = label(QCoreApplication::translate("Editor", "Choose a video to get started"),
+                            "durationLabel", window);
     c.durationLabel->setFont(systemFont(12, QFont::Normal));
     setTextColour(c.durationLabel, StrelStyle::secondary);
     auto* speedColumn = new QVBoxLayout;
@@ -226,45 +230,46 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     c.slider = new SpeedSlider(window);
     c.slider->setObjectName(QStringLiteral("slider"));
     new StrelSliderCell(c.slider);
-    c.slider->setAccessibleName(QStringLiteral("Video speed"));
+    c.slider->setAccessibleName(QCoreApplication::translate("Editor", "Video speed"));
     c.slider->setAccessibleDescription(
-        QStringLiteral("0.25 times to 4 times speed; center is normal speed."));
+        QCoreApplication::translate("Editor", "0.25 times to 4 times speed; center is normal speed."));
     auto* sliderRow = row();
-    sliderRow->addWidget(label(QStringLiteral("0.25\u00D7"), "slowestLabel", window));
+    sliderRow->addWidget(label(Speed(Speed::minimum).label(), "slowestLabel", window));
     sliderRow->addWidget(c.slider, 1);
-    sliderRow->addWidget(label(QStringLiteral("4\u00D7"), "fastestLabel", window));
+    sliderRow->addWidget(label(Speed(Speed::maximum).label(), "fastestLabel", window));
     root->addLayout(sliderRow);
 
     // No target here: the editor connects the presets' action when it wires its controls.
     c.presets = new StrelPresets(presetLabels, static_cast<QObject*>(nullptr), &QObject::deleteLater, window);
     c.presets->setObjectName(QStringLiteral("presets"));
     c.presets->setSelectedSegment(2);
-    c.presets->setAccessibleName(QStringLiteral("Speed presets"));
+    c.presets->setAccessibleName(QCoreApplication::translate("Editor", "Speed presets"));
     root->addWidget(c.presets);
 
-    c.pitch = new QCheckBox(QStringLiteral("Preserve audio pitch"), window);
+    c.pitch = new QCheckBox(QCoreApplication::translate("Editor", "Preserve audio pitch"), window);
     c.pitch->setObjectName(QStringLiteral("pitch"));
     c.pitch->setChecked(true);
-    c.pitch->setToolTip(QStringLiteral(
-        "Keep voices and music at their original pitch. Turn off to let pitch change with speed."));
+    c.pitch->setToolTip(QCoreApplication::translate(
+        "Editor", "Keep voices and music at their original pitch. Turn off to let pitch change with speed."));
     // Drawn as the pitch checkbox is, beside it: both say how the saved file sounds.
-    c.silences = new QCheckBox(QStringLiteral("Speed up silences"), window);
+    c.silences = new QCheckBox(QCoreApplication::translate("Editor", "Speed up silences"), window);
     c.silences->setObjectName(QStringLiteral("silences"));
     c.silences->setChecked(false);
-    c.silences->setAccessibleName(QStringLiteral("Speed up silences"));
+    c.silences->setAccessibleName(QCoreApplication::translate("Editor", "Speed up silences"));
     c.silences->setAccessibleDescription(QCoreApplication::translate(
-        "EditorWindow", "Pauses play at the pause speed beside, speech at the chosen speed."));
+        "Editor", "Pauses play at the pause speed beside, speech at the chosen speed."));
     c.silences->setToolTip(QCoreApplication::translate(
-        "EditorWindow",
+        "Editor",
         "Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every "
         "frame is kept."));
     c.pauseSpeed = new QComboBox(window);
     c.pauseSpeed->setObjectName(QStringLiteral("pauseSpeed"));
     c.pauseSpeed->addItems(pauseSpeedLabels);
     c.pauseSpeed->setCurrentIndex(int(pauseSpeedLabels.size()) - 1);
-    c.pauseSpeed->setAccessibleName(QCoreApplication::translate("EditorWindow", "Pause speed"));
-    c.pauseSpeed->setToolTip(QCoreApplication::translate("EditorWindow", "How fast the pauses play."));
-    c.playButton = button(QStringLiteral("Play Preview"), "playButton", "play.fill", false, window);
+    c.pauseSpeed->setAccessibleName(QCoreApplication::translate("Editor", "Pause speed"));
+    c.pauseSpeed->setToolTip(QCoreApplication::translate("Editor", "How fast the pauses play."));
+    c.playButton = button(QCoreApplication::translate("Editor", "Play Preview"), "playButton", "play.fill",
+                          false, window);
     auto* pitchRow = row();
     pitchRow->addWidget(c.pitch);
     pitchRow->addSpacing(16);
@@ -288,22 +293,24 @@ EditorControls buildEditorWindow(const QStringList& presetLabels, const QStringL
     c.progress->setValue(0);
     c.progress->setTextVisible(false);
     c.progress->setFixedHeight(8);
-    c.progress->setAccessibleName(QStringLiteral("Export progress"));
+    c.progress->setAccessibleName(QCoreApplication::translate("Editor", "Export progress"));
     c.progress->hide();
     root->addWidget(c.progress);
 
     // Footer: the status text fills the left and narrows first; the buttons sit at the right.
-    c.status = label(QStringLiteral("MP4 \u00B7 MOV \u00B7 M4V"), "status", window);
+    c.status = label(QCoreApplication::translate("Editor", "MP4 · MOV · M4V"), "status", window);
     c.status->setFont(systemFont(12, QFont::Normal));
     setTextColour(c.status, StrelStyle::secondary);
     c.status->setWordWrap(true);
     c.status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    c.revealButton = button(QStringLiteral("Show in Folder"), "revealButton", "folder", false, window);
+    c.revealButton = button(QCoreApplication::translate("Editor", "Show in Folder"), "revealButton", "folder",
+                            false, window);
     c.revealButton->hide();
-    c.cancelButton = button(QStringLiteral("Cancel Export"), "cancelButton", "xmark", false, window);
+    c.cancelButton = button(QCoreApplication::translate("Editor", "Cancel Export"), "cancelButton", "xmark",
+                            false, window);
     c.cancelButton->hide();
-    c.saveButton =
-        button(QStringLiteral("Save As\u2026"), "saveButton", "square.and.arrow.down", true, window);
+    c.saveButton = button(QCoreApplication::translate("Editor", "Save As…"), "saveButton",
+                          "square.and.arrow.down", true, window);
     auto* footer = row();
     footer->addWidget(c.status, 1);
     footer->addWidget(c.revealButton);

@@ -1,6 +1,8 @@
 #include "EditorText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +14,9 @@ QString durationText(double seconds) {
     const std::int64_t tenths = std::llround(s * 10);
     const std::int64_t total = tenths / 10;
     if (tenths < 36000)
-        return QString::asprintf("%d:%02d.%d", int(tenths / 600), int(total % 60), int(tenths % 10));
+        // The tenths after the language's own decimal mark, as every number the window shows.
+        return QString::asprintf("%d:%02d", int(tenths / 600), int(total % 60)) + QLocale().decimalPoint() +
+               QString::number(int(tenths % 10));
     return QString::asprintf("%lld:%02d:%02d", static_cast<long long>(total / 3600), int(total / 60 % 60),
                              int(total % 60));
 }
@@ -24,14 +28,16 @@ QString durationChangeText(double source, double edited) {
 QString sourceDetailText(double width, double height, bool hasAudio) {
     auto whole = [](double value) { return QString::number(static_cast<std::int64_t>(std::trunc(value))); };
     return whole(width) + QStringLiteral(" \u00D7 ") + whole(height) + QStringLiteral("  \u00B7  ") +
-           (hasAudio ? QStringLiteral("Video + audio") : QStringLiteral("No audio"));
+           (hasAudio ? QCoreApplication::translate("Editor", "Video + audio")
+                     : QCoreApplication::translate("Editor", "No audio"));
 }
 
 QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch) {
-    const QString audio = !hasAudio       ? QStringLiteral("No audio")
-                          : preservePitch ? QStringLiteral("Original audio pitch")
-                                          : QStringLiteral("Pitch follows speed");
-    return speed.label() + QStringLiteral(" speed \u00B7 ") + audio;
+    const QString audio = !hasAudio       ? QCoreApplication::translate("Editor", "No audio")
+                          : preservePitch ? QCoreApplication::translate("Editor", "Original audio pitch")
+                                          : QCoreApplication::translate("Editor", "Pitch follows speed");
+    //: The preview's line: "1.5× speed · Original audio pitch".
+    return QCoreApplication::translate("Editor", "%1 speed · %2").arg(speed.label(), audio);
 }
 
 QString silenceStatusText(const SilenceResult& result, double frameRate) {
@@ -40,36 +46,43 @@ QString silenceStatusText(const SilenceResult& result, double frameRate) {
         return {};
     case SilenceResult::Outcome::Applied:
         if (result.saved.seconds() <= 0)
-            return QStringLiteral("No silences found");
-        return QStringLiteral("Silences save ") + durationText(result.saved.seconds());
+            return QCoreApplication::translate("Editor", "No silences found");
+        return QCoreApplication::translate("Editor", "Silences save %1")
+            .arg(durationText(result.saved.seconds()));
     case SilenceResult::Outcome::NeedsSound:
-        return QStringLiteral("Silences need sound");
+        return QCoreApplication::translate("Editor", "Silences need sound");
     case SilenceResult::Outcome::NothingToGain:
-        return QStringLiteral("At ") + QString::number(std::round(frameRate * 100) / 100) +
-               QStringLiteral(" fps, pauses play no faster than speech");
+        return QCoreApplication::translate("Editor", "At %L1 fps, pauses play no faster than speech")
+            .arg(std::round(frameRate * 100) / 100);
     }
     return {};
 }
 
 QString savedText(const QString& fileName, const std::vector<CaptionOutcome>& captions) {
-    QString text = QStringLiteral("Saved ") + fileName;
     const auto notSaved = [](const CaptionOutcome& c) { return c.result != CaptionOutcome::Result::Saved; };
     const auto first = std::find_if(captions.begin(), captions.end(), notSaved);
     if (first == captions.end())
-        return captions.empty() ? text : text + QStringLiteral(" with its captions");
-    text += QStringLiteral(" \u00B7 ") + QFileInfo(first->problemPath()).fileName() + QStringLiteral(": ") +
-            first->problem;
-    const auto more = std::count_if(first + 1, captions.end(), notSaved);
+        return captions.empty()
+                   ? QCoreApplication::translate("Editor", "Saved %1").arg(fileName)
+                   : QCoreApplication::translate("Editor", "Saved %1 with its captions").arg(fileName);
+    //: A caption file that was not saved, and why: "Lecture 3.srt: This is not a SubRip file: …".
+    QString text = QCoreApplication::translate("Editor", "Saved %1").arg(fileName) +
+                   QStringLiteral(" \u00B7 ") +
+                   QCoreApplication::translate("Editor", "%1: %2")
+                       .arg(QFileInfo(first->problemPath()).fileName(), first->problem);
+    const auto more = int(std::count_if(first + 1, captions.end(), notSaved));
     if (more == 1)
-        text += QStringLiteral(" One more caption file was not saved.");
+        text +=
+            QLatin1Char(' ') + QCoreApplication::translate("Editor", "One more caption file was not saved.");
     else if (more > 1)
-        text += QStringLiteral(" %1 more caption files were not saved.").arg(more);
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("Editor", "%n more caption files were not saved.", nullptr, more);
     return text;
 }
 
 QString savingText(double fraction) {
     const double percent = std::isfinite(fraction) ? std::trunc(fraction * 100) : 0;
-    return QStringLiteral("Saving\u2026 ") + QString::number(static_cast<int>(percent)) + QLatin1Char('%');
+    return QCoreApplication::translate("Editor", "Saving… %1%").arg(static_cast<int>(percent));
 }
 
 QString nameFilter(const QString& name, const QStringList& extensions) {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -126,10 +127,10 @@ void EditorWindow::wireControls() {
     connect(m_player.get(), &Player::rateChanged, this, &EditorWindow::drawControls);
     connect(m_finder, &SilenceFinder::finished, this, &EditorWindow::silencesFound);
 
-    m_openAction = new QAction(QStringLiteral("Open Video\u2026"), c.window);
+    m_openAction = new QAction(QCoreApplication::translate("Editor", "Open Video…"), c.window);
     m_openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_openAction, &QAction::triggered, this, &EditorWindow::chooseVideo);
-    m_saveAction = new QAction(QStringLiteral("Save As\u2026"), c.window);
+    m_saveAction = new QAction(QCoreApplication::translate("Editor", "Save As…"), c.window);
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_saveAction, &QAction::triggered, this, &EditorWindow::save);
     c.window->addAction(m_openAction);
@@ -209,7 +210,7 @@ void EditorWindow::showSupport() {
 
 bool EditorWindow::windowShouldClose() {
     if (isExporting()) {
-        showError(QStringLiteral("Cancel the export before closing this window."));
+        showError(QCoreApplication::translate("Editor", "Cancel the export before closing this window."));
         return false;
     }
     m_player->pause();
@@ -240,10 +241,11 @@ void EditorWindow::chooseVideo() {
     dialog->setFileMode(QFileDialog::ExistingFile);
     // The filters' patterns are long (every case of each extension); the dialog shows their names.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilters({nameFilter(QStringLiteral("Videos"), {"mp4", "mov", "m4v"}),
-                            nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"}),
-                            nameFilter(QStringLiteral("QuickTime Movie"), {"mov"}),
-                            nameFilter(QStringLiteral("MPEG-4 Video"), {"m4v"})});
+    dialog->setNameFilters(
+        {nameFilter(QCoreApplication::translate("Editor", "Videos"), {"mp4", "mov", "m4v"}),
+         nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Movie"), {"mp4"}),
+         nameFilter(QCoreApplication::translate("Editor", "QuickTime Movie"), {"mov"}),
+         nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Video"), {"m4v"})});
     QPointer<EditorWindow> self(this);
     connect(dialog, &QFileDialog::accepted, this, [self, dialog] {
         const QList<QUrl> chosen = dialog->selectedUrls();
@@ -256,12 +258,12 @@ void EditorWindow::chooseVideo() {
 void EditorWindow::open(const QList<QUrl>& urls) {
     showWindow();
     if (isExporting()) {
-        showError(
-            QStringLiteral("Wait for the export to finish, or cancel it before opening another video."));
+        showError(QCoreApplication::translate(
+            "Editor", "Wait for the export to finish, or cancel it before opening another video."));
         return;
     }
     if (urls.size() != 1) {
-        showError(QStringLiteral("Select one video at a time in your file manager."));
+        showError(QCoreApplication::translate("Editor", "Select one video at a time in your file manager."));
         return;
     }
     startLoading(urls.front());

@@ -9,6 +9,7 @@
 #include "VideoExporter.h"
 #include "media/framework/Worker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,23 +64,24 @@ SaveJob::~SaveJob() {
 }
 
 QString SaveJob::message() {
-    return QStringLiteral("Save a new copy, or choose the original file to replace it.");
+    return QCoreApplication::translate("Editor",
+                                       "Save a new copy, or choose the original file to replace it.");
 }
 
 void SaveJob::chooseName() {
     const QUrl source = m_edit->sourceURL();
     const QString proposal = proposedFileName(source, m_edit->speed());
     const bool mov = proposal.endsWith(QLatin1String(".mov"));
-    const QString mp4Filter = nameFilter(QStringLiteral("MPEG-4 Movie"), {"mp4"});
-    const QString movFilter = nameFilter(QStringLiteral("QuickTime Movie"), {"mov"});
+    const QString mp4Filter = nameFilter(QCoreApplication::translate("Editor", "MPEG-4 Movie"), {"mp4"});
+    const QString movFilter = nameFilter(QCoreApplication::translate("Editor", "QuickTime Movie"), {"mov"});
 
-    auto* dialog = new QFileDialog(m_window, QStringLiteral("Save Video As"));
+    auto* dialog = new QFileDialog(m_window, QCoreApplication::translate("Editor", "Save Video As"));
     m_dialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    dialog->setLabelText(QFileDialog::Accept, QCoreApplication::translate("Editor", "Save"));
     // Every case, so that the original IMG_0001.MOV shows and can be chosen to replace it.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters({mp4Filter, movFilter});
@@ -178,7 +180,8 @@ void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr fa
         outcome.result = SaveOutcome::Result::Saved;
         outcome.captions = std::move(captions);
         outcome.replacedSource = sameFile(m_destination, m_edit->sourceURL());
-        tellDesktopIfAway(QStringLiteral("Saved ") + m_destination.fileName(), {}, m_destination);
+        tellDesktopIfAway(QCoreApplication::translate("Editor", "Saved %1").arg(m_destination.fileName()), {},
+                          m_destination);
     } else if (m_cancel.isCancelled()) {
         // Whatever the export said once it was asked to stop.
         m_stage = Stage::Cancelled;
@@ -187,7 +190,7 @@ void SaveJob::finish(std::vector<CaptionOutcome> captions, std::exception_ptr fa
         m_stage = Stage::Failed;
         outcome.result = SaveOutcome::Result::Failed;
         outcome.failure = failureMessage(failure);
-        tellDesktopIfAway(QStringLiteral("Export failed"), outcome.failure, {});
+        tellDesktopIfAway(QCoreApplication::translate("Editor", "Export failed"), outcome.failure, {});
     }
     m_outcome = std::move(outcome);
     m_exporter.reset();

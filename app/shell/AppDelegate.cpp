@@ -19,14 +19,20 @@
 #include <QProcess>
 #include <QSessionManager>
 
-const AppError
-    AppDelegate::updateRefusal(QStringLiteral("Kivara"), 1,
-                               QStringLiteral("Finish or cancel the export before checking for updates."));
+AppError AppDelegate::updateRefusal() {
+    return AppError(QStringLiteral("Kivara"), 1,
+                    tr("Finish or cancel the export before checking for updates."));
+}
 
 namespace {
 
-const QString exportRunningTitle = QStringLiteral("An export is still running");
-const QString quitRefusal = QStringLiteral("Finish or cancel the export before quitting Kivara.");
+QString exportRunningTitle() {
+    return AppDelegate::tr("An export is still running");
+}
+
+QString quitRefusal() {
+    return AppDelegate::tr("Finish or cancel the export before quitting Kivara.");
+}
 
 } // namespace
 
@@ -185,7 +191,7 @@ void AppDelegate::showAlert(const QString& title, const QString& informativeText
 
 bool AppDelegate::applicationShouldTerminate() {
     if (exportRunning()) {
-        showAlert(exportRunningTitle, quitRefusal);
+        showAlert(exportRunningTitle(), quitRefusal());
         return false;
     }
     return true;
@@ -216,7 +222,7 @@ bool AppDelegate::sessionMayEnd(bool interactionAllowed) {
         return true;
     }
     if (interactionAllowed) {
-        showAlert(exportRunningTitle, quitRefusal);
+        showAlert(exportRunningTitle(), quitRefusal());
     }
     return false;
 }
@@ -325,7 +331,7 @@ void AppDelegate::refreshUpdateButton() {
 
 void AppDelegate::checkForUpdates() {
     if (exportRunning()) {
-        showAlert(exportRunningTitle, Updater::exportRunningMessage);
+        showAlert(exportRunningTitle(), Updater::exportRunningMessage());
         return;
     }
     if (m_updater) {
@@ -336,7 +342,7 @@ void AppDelegate::checkForUpdates() {
 bool AppDelegate::mayPerformUpdateCheck(UpdateCheck, std::optional<AppError>* error) {
     if (exportRunning()) {
         if (error != nullptr) {
-            *error = updateRefusal;
+            *error = updateRefusal();
         }
         return false;
     }

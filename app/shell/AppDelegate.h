@@ -78,7 +78,7 @@ public:
     QMenuBar* mainMenu() const;
 
     // The refusal of an update check during an export.
-    static const AppError updateRefusal;
+    static AppError updateRefusal();
 
     // UpdaterDelegate
     bool mayPerformUpdateCheck(UpdateCheck check, std::optional<AppError>* error) override;

@@ -2,6 +2,8 @@
 
 #include "AppInfo.h"
 
+#include <QCoreApplication>
+
 CommandLine parseCommandLine(int argc, const char* const* argv, const QByteArray& currentFolder) {
     CommandLine commandLine;
     bool onlyFiles = false;
@@ -17,7 +19,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const QByteArray
             } else {
                 return {CommandLine::Action::UsageError,
                         {},
-                        QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(argument))};
+                        QCoreApplication::translate("CommandLine", "unknown option %1")
+                            .arg(QString::fromLocal8Bit(argument))};
             }
             continue;
         }
@@ -31,7 +34,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const QByteArray
 }
 
 QString helpText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "Usage: kivara [FILE…]\n"
         "\n"
         "Changes the speed of a video and saves the result. Opens FILE (an .mp4, .mov or\n"

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QMenuBar>
 #include <QPair>
@@ -42,33 +43,40 @@ QMenuBar* makeMainMenu(QAction* openVideo, QAction* saveVideo, MainMenuCommands 
 
     QMenu* application = menuBar->addMenu(QString::fromUtf8(AppInfo::name));
     // "&&": a single "&" would mark a mnemonic and vanish from the title.
-    add(application, QStringLiteral("About && Support…"), {}, commands.showAboutSupport);
-    add(application, QStringLiteral("Check for Updates…"), {}, commands.checkForUpdates);
+    add(application, QCoreApplication::translate("MainMenu", "About && Support…"), {},
+        commands.showAboutSupport);
+    add(application, QCoreApplication::translate("MainMenu", "Check for Updates…"), {},
+        commands.checkForUpdates);
     application->addSeparator();
-    add(application, QStringLiteral("Hide Kivara"), QKeySequence(Qt::CTRL | Qt::Key_H), commands.hide);
-    add(application, QStringLiteral("Quit Kivara"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit);
+    add(application, QCoreApplication::translate("MainMenu", "Hide Kivara"),
+        QKeySequence(Qt::CTRL | Qt::Key_H), commands.hide);
+    add(application, QCoreApplication::translate("MainMenu", "Quit Kivara"),
+        QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit);
 
-    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    QMenu* file = menuBar->addMenu(QCoreApplication::translate("MainMenu", "File"));
     file->addAction(openVideo);
     file->addAction(saveVideo);
-    add(file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), commands.close);
+    add(file, QCoreApplication::translate("MainMenu", "Close"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        commands.close);
 
-    QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = menuBar->addMenu(QCoreApplication::translate("MainMenu", "Edit"));
     struct Command {
         const char* title;
         QKeySequence key;
         const char* slot;
     };
     QList<QPair<QAction*, const char*>> items;
-    for (const Command& command : {Command{"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
-                                   Command{"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
-                                   Command{"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
-                                   Command{"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
-                                   Command{"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"}}) {
+    for (const Command& command :
+         {Command{QT_TRANSLATE_NOOP("MainMenu", "Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
+          Command{QT_TRANSLATE_NOOP("MainMenu", "Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
+          Command{QT_TRANSLATE_NOOP("MainMenu", "Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
+          Command{QT_TRANSLATE_NOOP("MainMenu", "Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
+          Command{QT_TRANSLATE_NOOP("MainMenu", "Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                  "selectAll"}}) {
         const char* slot = command.slot;
-        items.append(
-            {add(edit, QString::fromLatin1(command.title), command.key, [slot] { sendToFocus(slot); }),
-             slot});
+        items.append({add(edit, QCoreApplication::translate("MainMenu", command.title), command.key,
+                          [slot] { sendToFocus(slot); }),
+                      slot});
     }
     // Enabled when the focus can take them, as the toolkit's usual validation would have it.
     const auto validate = [items] {

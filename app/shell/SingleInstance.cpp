@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 
+#include <QCoreApplication>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
@@ -163,7 +164,8 @@ bool InstanceServer::listen(const QString& socketPath, QString* error) {
     if (probe.waitForConnected(1000)) {
         probe.abort();
         if (error != nullptr) {
-            *error = QStringLiteral("Another Kivara is listening at %1.").arg(socketPath);
+            *error = QCoreApplication::translate("SingleInstance", "Another Kivara is listening at %1.")
+                         .arg(socketPath);
         }
         return false;
     }

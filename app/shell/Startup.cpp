@@ -1,6 +1,9 @@
 #include "Startup.h"
 
 #include "CommandLine.h"
+#include "Translations.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +39,22 @@ bool hasRelativePath(int argc, const char* const* argv) {
     return false;
 }
 
+// The texts printed before the window's application object exists come in the desktop's language
+// too: a short-lived core application holds the translations while the process says its last words.
+class StartLanguage {
+public:
+    StartLanguage()
+        : m_application(m_argc, m_argv) {
+        installDesktopTranslations(false);
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[7] = "kivara";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_application;
+};
+
 } // namespace
 
 Start beginStart(int argc, const char* const* argv) {
@@ -43,24 +62,34 @@ Start beginStart(int argc, const char* const* argv) {
     const QByteArray folder = hasRelativePath(argc, argv) ? currentFolder() : QByteArray("/");
     const CommandLine commandLine = parseCommandLine(argc, argv, folder);
     switch (commandLine.action) {
-    case CommandLine::Action::Help:
+    case CommandLine::Action::Help: {
+        const StartLanguage language;
         printTo(stdout, helpText());
         start.exitCode = 0;
         return start;
+    }
     case CommandLine::Action::Version:
         printTo(stdout, versionText());
         start.exitCode = 0;
         return start;
-    case CommandLine::Action::UsageError:
-        printTo(stderr, QStringLiteral("kivara: %1\nTry “kivara --help”.\n").arg(commandLine.problem));
+    case CommandLine::Action::UsageError: {
+        const StartLanguage language;
+        // Read again, now in the user's language.
+        const QString problem = parseCommandLine(argc, argv, folder).problem;
+        printTo(stderr, QStringLiteral("kivara: %1\n%2\n")
+                            .arg(problem, QCoreApplication::translate("Startup", "Try “kivara --help”.")));
         start.exitCode = 2;
         return start;
+    }
     case CommandLine::Action::Run:
         break;
     }
     if (folder.isEmpty()) {
-        printTo(stderr, QStringLiteral("kivara: the current folder cannot be read, so relative paths "
-                                       "cannot be opened.\n"));
+        const StartLanguage language;
+        printTo(stderr, QStringLiteral("kivara: %1\n")
+                            .arg(QCoreApplication::translate(
+                                "Startup",
+                                "the current folder cannot be read, so relative paths cannot be opened.")));
         start.exitCode = 1;
         return start;
     }
@@ -76,9 +105,14 @@ Start beginStart(int argc, const char* const* argv) {
     case HandOver::Done:
         start.exitCode = 0;
         return start;
-    case HandOver::NoAnswer:
-        printTo(stderr, QStringLiteral("kivara: Kivara is already running but did not answer. Try again, or "
-                                       "quit the running Kivara first.\n"));
+    case HandOver::NoAnswer: {
+        const StartLanguage language;
+        printTo(stderr,
+                QStringLiteral("kivara: %1\n")
+                    .arg(QCoreApplication::translate("Startup", "Kivara is already running but did not "
+                                                                "answer. Try again, or quit the running "
+                                                                "Kivara first.")));
+    }
         start.exitCode = 1;
         return start;
     case HandOver::NoInstance:
@@ -91,9 +125,10 @@ void listenAsTheInstance(Start& start, InstanceServer& server) {
     if (!start.socketPath.isEmpty()) {
         QString problem;
         if (!server.listen(start.socketPath, &problem)) {
-            printTo(
-                stderr,
-                QStringLiteral("kivara: files opened later will start another Kivara: %1\n").arg(problem));
+            printTo(stderr, QStringLiteral("kivara: %1\n")
+                                .arg(QCoreApplication::translate(
+                                         "Startup", "files opened later will start another Kivara: %1")
+                                         .arg(problem)));
         }
     }
     if (start.lock) {

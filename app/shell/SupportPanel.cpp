@@ -48,7 +48,7 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
                            QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("About & Support"));
+    setWindowTitle(tr("About & Support"));
     setFixedSize(panelSide, panelSide);
     setSizeGripEnabled(false);
     // Dark whatever the desktop's theme: the panel carries the colours itself.
@@ -76,9 +76,8 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
     nameFont.setPixelSize(22);
     nameFont.setWeight(QFont::DemiBold);
     nameLabel->setFont(nameFont);
-    auto* versionLabel =
-        label(QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("Unknown version") : version),
-              false, StrelStyle::secondary, 12);
+    auto* versionLabel = label(tr("Version %1").arg(version.isEmpty() ? tr("Unknown version") : version),
+                               false, StrelStyle::secondary, 12);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     const int descentGap =
         QFontMetrics(nameLabel->font()).descent() - QFontMetrics(versionLabel->font()).descent();
@@ -89,12 +88,12 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
     header->addWidget(versionLabel, 0, Qt::AlignBottom);
     addRow(header);
 
-    addFullWidth(label(QStringLiteral("Vuvido ravov aderu on your computer."), true));
-    addFullWidth(label(QStringLiteral("Kivara is free. Donations help support development."), true,
-                       StrelStyle::secondary));
+    addFullWidth(label(tr("Vuvido ravov aderu on your computer."), true));
+    addFullWidth(
+        label(tr("Kivara is free. Donations help support development."), true, StrelStyle::secondary));
 
-    m_donate = button(QStringLiteral("Donate"), QStringLiteral("heart"), true);
-    m_contact = button(QStringLiteral("Contact Support"), QStringLiteral("envelope"));
+    m_donate = button(tr("Donate"), QStringLiteral("heart"), true);
+    m_contact = button(tr("Contact Support"), QStringLiteral("envelope"));
     auto* supportRow = new QHBoxLayout;
     supportRow->setSpacing(8);
     supportRow->addWidget(m_donate);
@@ -103,7 +102,7 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
 
     m_address = label(supportAddress, false, StrelStyle::secondary);
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_copyAddress = button(QStringLiteral("Copy address"), QStringLiteral("doc.on.doc"));
+    m_copyAddress = button(tr("Copy address"), QStringLiteral("doc.on.doc"));
     auto* addressRow = new QHBoxLayout;
     addressRow->setSpacing(12);
     addressRow->addWidget(m_address, 0, Qt::AlignVCenter);
@@ -119,22 +118,20 @@ SupportPanel::SupportPanel(const QString& name, const QString& version, const QS
     separator->setPalette(separatorPalette);
     addFullWidth(separator);
 
-    m_update = button(QStringLiteral("Check for Updates…"), QStringLiteral("arrow.clockwise"));
+    m_update = button(tr("Check for Updates…"), QStringLiteral("arrow.clockwise"));
     add(m_update);
-    addFullWidth(label(QStringLiteral("Updates show download progress, then ask to install and restart. Your "
-                                      "videos stay on this computer."),
+    addFullWidth(label(tr("Updates show download progress, then ask to install and restart. Your "
+                          "videos stay on this computer."),
                        true, StrelStyle::secondary, 12));
 
-    m_finderAction =
-        button(QStringLiteral("Set Up File Manager Action…"), QStringLiteral("folder.badge.gearshape"));
+    m_finderAction = button(tr("Set Up File Manager Action…"), QStringLiteral("folder.badge.gearshape"));
     add(m_finderAction);
-    addFullWidth(
-        label(QStringLiteral("Install %1 in your file manager’s context menu. Existing custom actions are "
-                             "kept. Set up again after moving the app.")
-                  .arg(FinderActionInstaller::actionName),
-              true, StrelStyle::secondary, 12));
+    addFullWidth(label(tr("Install %1 in your file manager’s context menu. Existing custom actions are "
+                          "kept. Set up again after moving the app.")
+                           .arg(FinderActionInstaller::actionName),
+                       true, StrelStyle::secondary, 12));
 
-    m_close = button(QStringLiteral("Close"), std::nullopt);
+    m_close = button(tr("Close"), std::nullopt);
     add(m_close);
     // The stack hugs the top; any room left stays empty below it.
     stack->addStretch(1);

@@ -23,20 +23,27 @@
 
 using namespace std::chrono_literals;
 
-const QString Updater::exportRunningMessage =
-    QStringLiteral("Finish or cancel the export before updating Kivara.");
-const QString Updater::unreachableMessage =
-    QStringLiteral("Kivara couldn’t reach the update server. Check your internet connection and try again.");
-const QString Updater::untrustedServerMessage =
-    QStringLiteral("Kivara couldn’t confirm the identity of the update server, so nothing was downloaded.");
-const QString Updater::unreadableFeedMessage =
-    QStringLiteral("The update information from the server could not be read. Try again later.");
-const QString Updater::interruptedDownloadMessage = QStringLiteral(
-    "The download of the update was interrupted. Check your internet connection and try again.");
-const QString Updater::unverifiedMessage =
-    QStringLiteral("The update could not be verified, so it was deleted. Kivara was not changed.");
-const QString Updater::notAnAppImageMessage =
-    QStringLiteral("The update is not an AppImage, so it was deleted. Kivara was not changed.");
+QString Updater::exportRunningMessage() {
+    return tr("Finish or cancel the export before updating Kivara.");
+}
+QString Updater::unreachableMessage() {
+    return tr("Kivara couldn’t reach the update server. Check your internet connection and try again.");
+}
+QString Updater::untrustedServerMessage() {
+    return tr("Kivara couldn’t confirm the identity of the update server, so nothing was downloaded.");
+}
+QString Updater::unreadableFeedMessage() {
+    return tr("The update information from the server could not be read. Try again later.");
+}
+QString Updater::interruptedDownloadMessage() {
+    return tr("The download of the update was interrupted. Check your internet connection and try again.");
+}
+QString Updater::unverifiedMessage() {
+    return tr("The update could not be verified, so it was deleted. Kivara was not changed.");
+}
+QString Updater::notAnAppImageMessage() {
+    return tr("The update is not an AppImage, so it was deleted. Kivara was not changed.");
+}
 
 namespace {
 
@@ -58,15 +65,15 @@ bool isDownloadName(const QString& fileName) {
 }
 
 QString serverErrorMessage(int status) {
-    return QStringLiteral("The update server answered with an error (HTTP %1). Try again later.").arg(status);
+    return Updater::tr("The update server answered with an error (HTTP %1). Try again later.").arg(status);
 }
 
 QString cannotSaveMessage(const QString& reason) {
-    return QStringLiteral("The update could not be saved: %1").arg(reason);
+    return Updater::tr("The update could not be saved: %1").arg(reason);
 }
 
 QString cannotReplaceMessage(const QString& reason) {
-    return QStringLiteral("Kivara could not replace itself with the update: %1").arg(reason);
+    return Updater::tr("Kivara could not replace itself with the update: %1").arg(reason);
 }
 
 // An AppImage is an ELF file with "AI" and the image type (1 or 2) in the ELF header's padding.
@@ -283,7 +290,8 @@ bool Updater::beginSession(UpdateCheck check) {
     std::optional<AppError> refusal;
     if (!m_delegate->mayPerformUpdateCheck(check, &refusal)) {
         if (check == UpdateCheck::Updates) {
-            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription() : exportRunningMessage);
+            m_userDriver->showUpdaterError(refusal ? refusal->localizedDescription()
+                                                   : exportRunningMessage());
         }
         return false;
     }
@@ -339,9 +347,9 @@ QString Updater::networkErrorMessage(QNetworkReply* reply) const {
     switch (reply->error()) {
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::InsecureRedirectError:
-        return untrustedServerMessage;
+        return untrustedServerMessage();
     default:
-        return unreachableMessage;
+        return unreachableMessage();
     }
 }
 
@@ -381,7 +389,7 @@ void Updater::feedFinished(QNetworkReply* reply) {
     }
     m_session->reply = nullptr;
     if (m_session->replyTooLarge) {
-        endSession(unreadableFeedMessage);
+        endSession(unreadableFeedMessage());
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -392,7 +400,7 @@ void Updater::feedFinished(QNetworkReply* reply) {
     try {
         update = newestUpdate(parseAppcast(reply->readAll(), reply->url()), m_configuration.currentVersion);
     } catch (const AppcastError&) {
-        endSession(unreadableFeedMessage);
+        endSession(unreadableFeedMessage());
         return;
     }
     if (!update) {
@@ -499,15 +507,15 @@ void Updater::downloadFinished(QNetworkReply* reply) {
     }
     m_session->reply = nullptr;
     if (m_session->replyTooLarge) {
-        endSession(unverifiedMessage);
+        endSession(unverifiedMessage());
     } else if (!m_session->writeError.isEmpty()) {
         endSession(cannotSaveMessage(m_session->writeError));
     } else if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage
+        endSession(m_session->received > 0 && status < 400 ? interruptedDownloadMessage()
                                                            : networkErrorMessage(reply));
     } else if (m_session->received != m_session->update->length) {
-        endSession(interruptedDownloadMessage);
+        endSession(interruptedDownloadMessage());
     } else {
         verifyAndPlace();
     }
@@ -520,12 +528,12 @@ void Updater::verifyAndPlace() {
         return;
     }
     if (!verifyUpdateSignature(file.fileName(), m_session->update->signature, m_configuration.publicKey)) {
-        endSession(unverifiedMessage);
+        endSession(unverifiedMessage());
         return;
     }
     if (m_session->replacesAppImage) {
         if (!isAppImage(file)) {
-            endSession(notAnAppImageMessage);
+            endSession(notAnAppImageMessage());
             return;
         }
         // Kept open, and so locked, until it replaces the image.
@@ -570,7 +578,7 @@ void Updater::install() {
         // The verified download waits for the export to end: the user is asked again, and installs
         // it then without fetching it again.
         offerInstall();
-        m_userDriver->showUpdaterError(exportRunningMessage);
+        m_userDriver->showUpdaterError(exportRunningMessage());
         return;
     }
     QFile& file = *m_session->download;

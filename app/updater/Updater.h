@@ -115,13 +115,13 @@ public:
     };
 
     // The standard texts of the refusals and failures.
-    static const QString exportRunningMessage;
-    static const QString unreachableMessage;
-    static const QString untrustedServerMessage;
-    static const QString unreadableFeedMessage;
-    static const QString interruptedDownloadMessage;
-    static const QString unverifiedMessage;
-    static const QString notAnAppImageMessage;
+    static QString exportRunningMessage();
+    static QString unreachableMessage();
+    static QString untrustedServerMessage();
+    static QString unreadableFeedMessage();
+    static QString interruptedDownloadMessage();
+    static QString unverifiedMessage();
+    static QString notAnAppImageMessage();
 
     // Neither `userDriver` nor `delegate` is owned; both must outlive the updater.
     Updater(Configuration configuration, UpdaterUserDriver* userDriver, UpdaterDelegate* delegate,

@@ -18,7 +18,9 @@
 
 namespace {
 
-const QString windowTitle = QStringLiteral("Software Update");
+QString windowTitle() {
+    return UpdaterDialogs::tr("Software Update");
+}
 
 // Progress bars count in kibibytes, so that images beyond 2 GiB still fit an int.
 int kibibytes(qint64 bytes) {
@@ -57,7 +59,7 @@ UpdaterDialogs::~UpdaterDialogs() {
 QMessageBox* UpdaterDialogs::alert(const QString& title, const QString& text) {
     auto* box = new QMessageBox();
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(windowTitle);
+    box->setWindowTitle(windowTitle());
     box->setWindowModality(Qt::NonModal);
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
@@ -79,7 +81,7 @@ void UpdaterDialogs::showSessionWindow(QDialog* window) {
     }
     m_sessionWindow = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(windowTitle);
+    window->setWindowTitle(windowTitle());
     window->setWindowModality(Qt::NonModal);
     showUpdateInFocus();
 }
@@ -94,26 +96,23 @@ void UpdaterDialogs::showUpdateInFocus() {
 }
 
 void UpdaterDialogs::showNoUpdateFeed() {
-    alert(QStringLiteral("Kivara can’t check for updates"),
-          QStringLiteral("This copy of Kivara was built without an update feed."))
+    alert(tr("Kivara can’t check for updates"), tr("This copy of Kivara was built without an update feed."))
         ->show();
 }
 
 void UpdaterDialogs::askPermissionForAutomaticChecks(std::function<void(bool)> reply) {
-    QMessageBox* box =
-        alert(QStringLiteral("Check for updates automatically?"),
-              QStringLiteral("Kivara can look for a new version once a day. You can also check "
-                             "at any time from the Kivara menu."));
-    QPushButton* allow = box->addButton(QStringLiteral("Check Automatically"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Don’t Check"), QMessageBox::RejectRole);
+    QMessageBox* box = alert(tr("Check for updates automatically?"),
+                             tr("Kivara can look for a new version once a day. You can also check "
+                                "at any time from the Kivara menu."));
+    QPushButton* allow = box->addButton(tr("Check Automatically"), QMessageBox::AcceptRole);
+    box->addButton(tr("Don’t Check"), QMessageBox::RejectRole);
     box->setDefaultButton(allow);
     connect(box, &QMessageBox::finished, this, [box, allow, reply] { reply(box->clickedButton() == allow); });
     box->show();
 }
 
 void UpdaterDialogs::showCheckingForUpdates(std::function<void()> cancel) {
-    auto* progress =
-        new QProgressDialog(QStringLiteral("Checking for updates…"), QStringLiteral("Cancel"), 0, 0);
+    auto* progress = new QProgressDialog(tr("Checking for updates…"), tr("Cancel"), 0, 0);
     progress->setObjectName(QStringLiteral("checkingProgress"));
     progress->setAutoClose(false);
     progress->setAutoReset(false);
@@ -130,7 +129,7 @@ void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<vo
     layout->setContentsMargins(24, 22, 24, 20);
     layout->setSpacing(12);
 
-    auto* title = new QLabel(QStringLiteral("A new version of Kivara is available!"));
+    auto* title = new QLabel(tr("A new version of Kivara is available!"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(15);
     titleFont.setWeight(QFont::DemiBold);
@@ -138,14 +137,14 @@ void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<vo
     title->setTextFormat(Qt::PlainText);
     layout->addWidget(title);
 
-    auto* summary = new QLabel(QStringLiteral("Kivara %1 is now available — you have %2. Would you like to "
-                                              "download it now?")
+    auto* summary = new QLabel(tr("Kivara %1 is now available — you have %2. Would you like to "
+                                  "download it now?")
                                    .arg(update.displayVersion, m_currentVersion));
     summary->setTextFormat(Qt::PlainText);
     summary->setWordWrap(true);
     layout->addWidget(summary);
 
-    auto* notesTitle = new QLabel(QStringLiteral("Release notes:"));
+    auto* notesTitle = new QLabel(tr("Release notes:"));
     notesTitle->setTextFormat(Qt::PlainText);
     layout->addWidget(notesTitle);
     auto* notes = new QPlainTextEdit(plainReleaseNotes(update.notes));
@@ -154,8 +153,8 @@ void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<vo
     layout->addWidget(notes, 1);
 
     auto* buttons = new QDialogButtonBox();
-    buttons->addButton(QStringLiteral("Remind Me Later"), QDialogButtonBox::RejectRole);
-    QPushButton* install = buttons->addButton(QStringLiteral("Install Update"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("Remind Me Later"), QDialogButtonBox::RejectRole);
+    QPushButton* install = buttons->addButton(tr("Install Update"), QDialogButtonBox::AcceptRole);
     install->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -168,13 +167,12 @@ void UpdaterDialogs::showUpdateFound(const AppcastItem& update, std::function<vo
 }
 
 void UpdaterDialogs::showUpToDate() {
-    alert(QStringLiteral("You’re up to date!"),
-          QStringLiteral("Kivara %1 is the newest version available.").arg(m_currentVersion))
+    alert(tr("You’re up to date!"), tr("Kivara %1 is the newest version available.").arg(m_currentVersion))
         ->show();
 }
 
 void UpdaterDialogs::showDownloadStarted(qint64 expectedLength, std::function<void()> cancel) {
-    auto* progress = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, kibibytes(expectedLength));
+    auto* progress = new QProgressDialog(QString(), tr("Cancel"), 0, kibibytes(expectedLength));
     progress->setObjectName(QStringLiteral("downloadProgress"));
     progress->setAutoClose(false);
     progress->setAutoReset(false);
@@ -192,19 +190,19 @@ void UpdaterDialogs::showDownloadProgress(qint64 received, qint64 expectedLength
     }
     const QLocale locale;
     progress->setLabelText(
-        QStringLiteral("Downloading update… %1 of %2")
+        tr("Downloading update… %1 of %2")
             .arg(locale.formattedDataSize(received), locale.formattedDataSize(expectedLength)));
     progress->setValue(kibibytes(received));
 }
 
 void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function<void(bool)> reply) {
     dismissUpdateSession();
-    QMessageBox* box = alert(QStringLiteral("Ready to install"),
-                             QStringLiteral("Kivara %1 has been downloaded and verified. Kivara restarts to "
-                                            "finish installing it.")
-                                 .arg(update.displayVersion));
-    QPushButton* install = box->addButton(QStringLiteral("Install and Restart"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    QMessageBox* box =
+        alert(tr("Ready to install"), tr("Kivara %1 has been downloaded and verified. Kivara restarts to "
+                                         "finish installing it.")
+                                          .arg(update.displayVersion));
+    QPushButton* install = box->addButton(tr("Install and Restart"), QMessageBox::AcceptRole);
+    box->addButton(tr("Later"), QMessageBox::RejectRole);
     box->setDefaultButton(install);
     connect(box, &QMessageBox::finished, this,
             [box, install, reply] { reply(box->clickedButton() == install); });
@@ -213,15 +211,15 @@ void UpdaterDialogs::showReadyToInstall(const AppcastItem& update, std::function
 
 void UpdaterDialogs::showSavedToDownloads(const AppcastItem& update, const QString& path) {
     revealFile(QUrl::fromLocalFile(path));
-    alert(QStringLiteral("Kivara %1 was downloaded").arg(update.displayVersion),
-          QStringLiteral("The verified package “%1” is in your Downloads folder. Install it the way you "
-                         "installed Kivara.")
+    alert(tr("Kivara %1 was downloaded").arg(update.displayVersion),
+          tr("The verified package “%1” is in your Downloads folder. Install it the way you "
+             "installed Kivara.")
               .arg(QFileInfo(path).fileName()))
         ->show();
 }
 
 void UpdaterDialogs::showUpdaterError(const QString& message) {
-    alert(QStringLiteral("Update error"), message)->show();
+    alert(tr("Update error"), message)->show();
 }
 
 void UpdaterDialogs::dismissUpdateSession() {

@@ -3,6 +3,7 @@
 #include "StrelError.h"
 #include "captions/CaptionText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,9 +73,11 @@ bool isWebVTTSignature(View line) {
     const bool showable =
         shown.size() <= 80 && std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.isPrint(); });
     throw StrelError(
-        QStringLiteral("Line ") + QString::number(line + 1) +
-        QStringLiteral(" has a time that cannot be read") +
-        (showable ? QStringLiteral(": \u201C") + shown + QStringLiteral("\u201D.") : QStringLiteral(".")));
+        showable ? QCoreApplication::translate("Captions", "Line %1 has a time that cannot be read: “%2”.")
+                       .arg(line + 1)
+                       .arg(shown)
+                 : QCoreApplication::translate("Captions", "Line %1 has a time that cannot be read.")
+                       .arg(line + 1));
 }
 
 // "start --> end", then nothing or blanks and whatever follows them (SubRip's coordinates, WebVTT's
@@ -141,7 +144,8 @@ void Scanner::subRip() {
             brokenTime(m_text, i);
     }
     if (fields.empty())
-        throw StrelError(QStringLiteral("This is not a SubRip file: no caption times were found in it."));
+        throw StrelError(QCoreApplication::translate(
+            "Captions", "This is not a SubRip file: no caption times were found in it."));
 }
 
 // The blocks of a WebVTT file, found as browsers find them: a block ends at a blank line, or at a line
@@ -151,7 +155,8 @@ void Scanner::webVTT() {
     const auto& lines = m_text.lines();
     const View signature = lines.empty() ? View() : m_text.line(0);
     if (!isWebVTTSignature(signature))
-        throw StrelError(QStringLiteral("This is not a WebVTT file: it does not begin with WEBVTT."));
+        throw StrelError(QCoreApplication::translate(
+            "Captions", "This is not a WebVTT file: it does not begin with WEBVTT."));
     std::size_t i = 1;
     webVTTBlock(i, true);
     while (i < lines.size()) {
@@ -226,15 +231,17 @@ void Scanner::subStation() {
             }
             if (startField < 0 || endField < 0)
                 throw StrelError(
-                    QStringLiteral("Line ") + QString::number(i + 1) +
-                    QStringLiteral(" names the fields of the events without their Start and End."));
+                    QCoreApplication::translate(
+                        "Captions", "Line %1 names the fields of the events without their Start and End.")
+                        .arg(i + 1));
         } else if (equals(key, "Dialogue") || equals(key, "Comment") || equals(key, "Picture") ||
                    equals(key, "Sound") || equals(key, "Movie") || equals(key, "Command")) {
             subStationEvent(i, colon + 1, startField, endField);
         }
     }
     if (!sawEvents)
-        throw StrelError(QStringLiteral("This is not an SSA or ASS file: it has no [Events] section."));
+        throw StrelError(QCoreApplication::translate(
+            "Captions", "This is not an SSA or ASS file: it has no [Events] section."));
 }
 
 void Scanner::subStationEvent(std::size_t i, std::size_t valueAt, int startField, int endField) {

@@ -5,6 +5,7 @@
 #include "StrelError.h"
 #include "captions/CaptionRetiming.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,10 +20,12 @@ constexpr qint64 largestCaptionFile = 64 * 1024 * 1024;
 QByteArray readCaptionFile(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw StrelError(QStringLiteral("This is not a caption file: it is not a regular file."));
+        throw StrelError(
+            QCoreApplication::translate("Captions", "This is not a caption file: it is not a regular file."));
     if (info.size() > largestCaptionFile)
-        throw StrelError(QStringLiteral("At ") + QString::number(info.size() / (1024 * 1024)) +
-                         QStringLiteral(" MB, this is too large to be a caption file."));
+        throw StrelError(
+            QCoreApplication::translate("Captions", "At %L1 MB, this is too large to be a caption file.")
+                .arg(info.size() / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StrelError(file.errorString());
@@ -30,7 +33,7 @@ QByteArray readCaptionFile(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         throw StrelError(file.errorString());
     if (content.size() > largestCaptionFile)
-        throw StrelError(QStringLiteral("This is too large to be a caption file."));
+        throw StrelError(QCoreApplication::translate("Captions", "This is too large to be a caption file."));
     return content;
 }
 
@@ -82,8 +85,9 @@ void CaptionSaving::place(bool replacing) {
             m_scratches[i]->place(outcome.savedPath, replacing);
             outcome.result = CaptionOutcome::Result::Saved;
         } catch (const StrelError& e) {
-            outcome.problem = e.message() == StrelError::destinationAppeared
-                                  ? QStringLiteral("A file of that name is already there, and was kept.")
+            outcome.problem = e.message() == StrelError::destinationAppeared()
+                                  ? QCoreApplication::translate(
+                                        "Captions", "A file of that name is already there, and was kept.")
                                   : e.message();
         } catch (const std::exception&) {
             outcome.problem = failureMessage(std::current_exception());

@@ -2,6 +2,7 @@
 
 #include "StrelError.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -59,7 +60,8 @@ CaptionText::CaptionText(const QByteArray& bytes) {
             m_textBegin = 3;
     }
     if (std::find(m_units.begin(), m_units.end(), u'\0') != m_units.end())
-        throw StrelError(QStringLiteral("This is not a caption file: it holds binary data."));
+        throw StrelError(
+            QCoreApplication::translate("Captions", "This is not a caption file: it holds binary data."));
 
     std::size_t begin = m_textBegin;
     for (std::size_t i = begin; i < m_units.size(); ++i) {

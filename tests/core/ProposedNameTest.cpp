@@ -20,8 +20,8 @@ TEST(ProposedName, FollowsTheSourceAndTheSpeed) {
         EXPECT_EQ(proposedFileName(QUrl::fromLocalFile(QString::fromUtf8(c.source)), Speed(c.speed)),
                   QString::fromUtf8(c.name));
 
-    // The label follows the locale, as everywhere a speed is shown.
+    // The name reads the same in every language, though the window shows the speed as "1,5×".
     QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(proposedFileName(QUrl::fromLocalFile("/v/a.mov"), Speed(1.5)), "a — 1,5×.mov");
+    EXPECT_EQ(proposedFileName(QUrl::fromLocalFile("/v/a.mov"), Speed(1.5)), "a — 1.5×.mov");
     QLocale::setDefault(QLocale::c());
 }

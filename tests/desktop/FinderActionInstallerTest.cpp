@@ -129,14 +129,15 @@ TEST_P(InstallerTest, refusesItemsItDidNotMakeAndLeavesThemAsTheyWere) {
         QByteArray existing;
         QString message;
     } cases[] = {
-        {"a marker of another application", otherMarker, FinderActionError::foreignAction},
-        {"an edited unmarked copy", editedLegacy, FinderActionError::foreignAction},
-        {"an unmarked copy with today's command", rendered(appPath, false), FinderActionError::foreignAction},
+        {"a marker of another application", otherMarker, FinderActionError::foreignAction()},
+        {"an edited unmarked copy", editedLegacy, FinderActionError::foreignAction()},
+        {"an unmarked copy with today's command", rendered(appPath, false),
+         FinderActionError::foreignAction()},
         {"someone's own action",
          keyFile ? "[Nemo Action]\nName=Mine\n[Desktop Entry]\nName=Mine\n" : "#!/bin/sh\nvlc \"$@\"\n",
-         FinderActionError::foreignAction},
+         FinderActionError::foreignAction()},
         {"a file that is no key file", "Exec=vlc\n",
-         keyFile ? FinderActionError::unreadableAction : FinderActionError::foreignAction},
+         keyFile ? FinderActionError::unreadableAction() : FinderActionError::foreignAction()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +151,7 @@ TEST_P(InstallerTest, refusesItemsItDidNotMakeAndLeavesThemAsTheyWere) {
     // A folder of the same name.
     QFile::remove(destination());
     ASSERT_TRUE(QDir().mkpath(destination() + "/inside"_L1));
-    expectRefused(FinderActionError::foreignAction);
+    expectRefused(FinderActionError::foreignAction());
     EXPECT_TRUE(QFileInfo::exists(destination() + "/inside"_L1));
     expectNoStaging();
 }
@@ -163,7 +164,7 @@ TEST_P(InstallerTest, refusesSymbolicLinksEvenToItsOwnCopy) {
         SCOPED_TRACE(target.toStdString());
         QFile::remove(destination());
         ASSERT_TRUE(QFile::link(target, destination()));
-        expectRefused(FinderActionError::foreignAction);
+        expectRefused(FinderActionError::foreignAction());
         EXPECT_EQ(QFileInfo(destination()).symLinkTarget(), target);
         expectNoStaging();
     }
@@ -179,7 +180,7 @@ TEST_P(InstallerTest, anUnreadableTemplateChangesNothing) {
         ADD_FAILURE() << "installed from a template it could not read";
     } catch (const FinderActionError& error) {
         EXPECT_FALSE(error.message().isEmpty());
-        EXPECT_NE(error.message(), FinderActionError::foreignAction);
+        EXPECT_NE(error.message(), FinderActionError::foreignAction());
     }
     EXPECT_FALSE(QFileInfo::exists(m_dataHome));
 }

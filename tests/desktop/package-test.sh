@@ -40,6 +40,9 @@ expected=(
 for size in 16 22 24 32 48 64 128 256 512; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+for language in de es fr ja pt_BR; do
+  expected+=("./usr/share/kivara/translations/kivara_$language.qm")
+done
 printf '%s\n' "${expected[@]}" | sort >"$work/expected-files"
 check "exactly the programs, their manual pages, the desktop file, the metadata, the icons and the Debian documents" \
   diff -u "$work/expected-files" "$work/files"
@@ -55,7 +58,8 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6open
   check "Depends names $library" grep -qxF "$library" <<<"$depends_names"
 done
 check "Depends names no development package" bash -c '! grep -q -- "-dev$" <<<"$1"' _ "$depends_names"
-check "Recommends Qt's Wayland plugin" test "$(field Recommends)" = qt6-wayland
+check "Recommends Qt's Wayland plugin and Qt's own translations" \
+  test "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n"
 
 # The installed tree, as the desktop's own tools see it.
 mkdir -p "$work/root"
@@ -66,6 +70,11 @@ check "the desktop file is valid" desktop-file-validate "$work/root/usr/share/ap
 check "the metadata and what it refers to are valid" appstreamcli validate-tree --no-net "$work/root"
 check "the desktop file starts kivara with the selected files" \
   grep -qx 'Exec=kivara %F' "$work/root/usr/share/applications/$id.desktop"
+# The installed programs find their translations under the prefix they are installed in.
+check "the installed kivara-retime speaks German" \
+  bash -c 'env -u LC_ALL -u LC_MESSAGES LANGUAGE=de "$1/usr/bin/kivara-retime" --help | grep -q "^Aufruf: kivara-retime"' _ "$work/root"
+check "the installed kivara speaks Japanese" \
+  bash -c 'env -u LC_ALL -u LC_MESSAGES LANGUAGE=ja "$1/usr/bin/kivara" --help | grep -q "^使用法: kivara"' _ "$work/root"
 
 # The copyright file, in Debian's machine-readable format: Kivara under the GPL, and the bundled icons
 # under the licence that their own copyright file gives them.

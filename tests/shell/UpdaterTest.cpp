@@ -340,39 +340,39 @@ TEST_F(UpdaterTest, FailedChecksAndDownloadsTellOneSentenceAndKeepNothing) {
          {}},
         {"malformed feed",
          [](UpdaterTest& t) { t.server.serve("/appcast.xml", "<rss><channel><item><title>"); },
-         Updater::unreadableFeedMessage},
+         Updater::unreadableFeedMessage()},
         {"bad signature", [](UpdaterTest& t) { t.publish(t.package, KeyPair().sign(t.package)); },
-         Updater::unverifiedMessage},
+         Updater::unverifiedMessage()},
         {"signature of other bytes",
          [](UpdaterTest& t) {
              QByteArray altered = t.package;
              altered[100] = 'X';
              t.publish(altered, t.keys.sign(t.package));
          },
-         Updater::unverifiedMessage},
+         Updater::unverifiedMessage()},
         {"truncated download",
          [](UpdaterTest& t) {
              t.publish(t.package, t.keys.sign(t.package));
              t.server.route("/Kivara-9.1.tar.gz", {t.package, 200, LoopbackHttpServer::Behaviour::Truncate});
          },
-         Updater::interruptedDownloadMessage},
+         Updater::interruptedDownloadMessage()},
         {"download longer than announced",
          [](UpdaterTest& t) {
              t.publish(t.package, t.keys.sign(t.package));
              t.server.serve("/Kivara-9.1.tar.gz", t.package + "more");
          },
-         Updater::unverifiedMessage},
+         Updater::unverifiedMessage()},
         {"feed never answers",
          [](UpdaterTest& t) {
              t.server.route("/appcast.xml", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
          },
-         Updater::unreachableMessage},
+         Updater::unreachableMessage()},
         {"download never answers",
          [](UpdaterTest& t) {
              t.publish(t.package, t.keys.sign(t.package));
              t.server.route("/Kivara-9.1.tar.gz", {{}, 200, LoopbackHttpServer::Behaviour::NeverAnswer});
          },
-         Updater::unreachableMessage},
+         Updater::unreachableMessage()},
         {"missing feed", [](UpdaterTest&) {},
          QStringLiteral("The update server answered with an error (HTTP 404). Try again later.")},
     };
@@ -403,7 +403,7 @@ TEST_F(UpdaterTest, NoServerAtAllIsOneSentenceSoon) {
     closed.close();
     Updater updater(configuration, &user, &delegate);
     check(updater);
-    EXPECT_EQ(user.error, Updater::unreachableMessage);
+    EXPECT_EQ(user.error, Updater::unreachableMessage());
 }
 
 TEST_F(UpdaterTest, ChecksAreVetoedDuringAnExportAndOnlyOneRunsAtATime) {
@@ -465,7 +465,7 @@ TEST_F(UpdaterTest, AnInstallRefusedDuringAnExportKeepsTheDownloadUntilItCanRun)
     Updater updater(configuration, &exportingUser, &delegate);
     updater.checkForUpdates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return exportingUser.heldReply != nullptr; }, 30000));
-    EXPECT_EQ(exportingUser.error, Updater::exportRunningMessage);
+    EXPECT_EQ(exportingUser.error, Updater::exportRunningMessage());
     QFile unchanged(appImage);
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), appImageBytes("old"));
@@ -558,7 +558,7 @@ TEST_F(UpdaterTest, AskingDuringACheckShowsThatCheckInsteadOfStartingAnother) {
     EXPECT_EQ(user.events, QStringList({"checking"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 5000));
     EXPECT_EQ(user.events, QStringList({"checking", "dismiss", "error"}));
-    EXPECT_EQ(user.error, Updater::unreachableMessage);
+    EXPECT_EQ(user.error, Updater::unreachableMessage());
     EXPECT_EQ(server.requests().size(), 1);
 
     // While an offer waits for an answer, asking again brings it forward.

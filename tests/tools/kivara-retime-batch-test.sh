@@ -6,6 +6,7 @@
 set -uo pipefail
 # Names sort byte by byte, and the speed's label (in every proposed name) reads "1.5×", not "1,5×".
 export LC_ALL=C.UTF-8
+unset LANGUAGE
 tool=$1 fixtures=$2 ffprobe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,6 +3,9 @@
 # half-way, Ctrl-C, a kill, and file systems that lack the usual calls.
 # Usage: kivara-retime-test.sh TOOL FIXTURES FFPROBE FS_FAULTS_LIBRARY
 set -uo pipefail
+# Its messages in English, whatever the desktop's language (translations/ tests the others).
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8
 tool=$1 fixtures=$2 ffprobe=$3 faults_library=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

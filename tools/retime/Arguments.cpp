@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "StrelError.h"
+#include "retime/RetimeText.h"
 
 bool parseArguments(const QStringList& args, RetimeArguments& out, QString& problem) {
     for (int i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i) {
@@ -21,7 +22,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
         const auto value = [&](const QLatin1String name, QString& into) {
             if (arg == name) {
                 if (i + 1 >= args.size()) {
-                    problem = arg + QStringLiteral(" needs a value.");
+                    problem = RetimeText::tr("%1 needs a value.").arg(arg);
                     return false;
                 }
                 into = args[++i];
@@ -45,7 +46,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             try {
                 out.speed = Speed::parse(typed);
             } catch (const StrelError& e) {
-                problem = QStringLiteral("--speed ") + typed + QStringLiteral(": ") + e.message();
+                problem = QStringLiteral("--speed %1: %2").arg(typed, e.message());
                 return false;
             }
         } else if (is(QLatin1String("--silence-speed"))) {
@@ -54,8 +55,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             try {
                 out.silenceSpeed = Speed::parse(silenceTyped);
             } catch (const StrelError& e) {
-                problem =
-                    QStringLiteral("--silence-speed ") + silenceTyped + QStringLiteral(": ") + e.message();
+                problem = QStringLiteral("--silence-speed %1: %2").arg(silenceTyped, e.message());
                 return false;
             }
         } else if (is(QLatin1String("--pitch"))) {
@@ -63,7 +63,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             if (!value(QLatin1String("--pitch"), mode))
                 return false;
             if (mode != QLatin1String("keep") && mode != QLatin1String("follow")) {
-                problem = QStringLiteral("--pitch takes keep or follow.");
+                problem = RetimeText::tr("--pitch takes keep or follow.");
                 return false;
             }
             out.preservePitch = mode == QLatin1String("keep");
@@ -71,7 +71,7 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
             if (!value(QLatin1String("--output-dir"), out.outputDir))
                 return false;
             if (out.outputDir.isEmpty()) {
-                problem = QStringLiteral("--output-dir needs a folder.");
+                problem = RetimeText::tr("--output-dir needs a folder.");
                 return false;
             }
         } else if (arg == QLatin1String("--replace")) {
@@ -81,20 +81,21 @@ bool parseArguments(const QStringList& args, RetimeArguments& out, QString& prob
         } else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
             out.quiet = true;
         } else {
-            problem = QStringLiteral("Unknown option ") + arg + QLatin1Char('.');
+            problem = RetimeText::tr("Unknown option %1.").arg(arg);
             return false;
         }
     }
     // Pauses never play slower than the speech around them; the check waits for both options, which
     // may come in either order.
     if (out.silenceSpeed && out.silenceSpeed->value() < out.speed.value()) {
-        problem = QStringLiteral("--silence-speed ") + silenceTyped +
-                  QStringLiteral(": Enter a speed from ") + out.speed.label() +
-                  QStringLiteral(" (the --speed) to 4×.");
+        problem =
+            QStringLiteral("--silence-speed %1: %2")
+                .arg(silenceTyped,
+                     RetimeText::tr("Enter a speed from %1 (the --speed) to 4×.").arg(out.speed.label()));
         return false;
     }
     if (out.files.isEmpty()) {
-        problem = QStringLiteral("Name the videos to retime.");
+        problem = RetimeText::tr("Name the videos to retime.");
         return false;
     }
     return true;

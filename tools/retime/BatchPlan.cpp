@@ -2,6 +2,7 @@
 
 #include "CaptionLines.h"
 #include "ProposedName.h"
+#include "retime/RetimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,8 @@ QString identity(const QString& absolutePath) {
 }
 
 QString quoted(const QString& name) {
-    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+    //: A file name quoted in a sentence, with the language's own quotation marks.
+    return RetimeText::tr("“%1”").arg(name);
 }
 
 } // namespace
@@ -42,9 +44,8 @@ BatchPlan planBatch(const QStringList& files, Speed speed, const QString& output
 
         const QString key = identity(item.outputPath);
         if (const auto earlier = byOutput.constFind(key); earlier != byOutput.constEnd())
-            plan.clashes << quoted(plan.items[*earlier].input) + QStringLiteral(" and ") + quoted(file) +
-                                QStringLiteral(" would both be saved as ") + quoted(item.output) +
-                                QLatin1Char('.');
+            plan.clashes << RetimeText::tr("%1 and %2 would both be saved as %3.")
+                                .arg(quoted(plan.items[*earlier].input), quoted(file), quoted(item.output));
         else
             byOutput.insert(key, int(plan.items.size()));
         byInput.insert(identity(item.inputPath), int(plan.items.size()));
@@ -59,17 +60,16 @@ BatchPlan planBatch(const QStringList& files, Speed speed, const QString& output
                 byCaption.insert(identity(saved), int(plan.items.size()));
                 continue;
             }
-            plan.clashes << quoted(plan.items[*earlier].input) + QStringLiteral(" and ") + quoted(file) +
-                                QStringLiteral(" would both save captions as ") +
-                                quoted(besideTyped(item.output, saved)) + QLatin1Char('.');
+            plan.clashes << RetimeText::tr("%1 and %2 would both save captions as %3.")
+                                .arg(quoted(plan.items[*earlier].input), quoted(file),
+                                     quoted(besideTyped(item.output, saved)));
         }
         plan.items.push_back(item);
     }
     for (const BatchItem& item : plan.items) {
         if (const auto other = byInput.constFind(identity(item.outputPath)); other != byInput.constEnd())
-            plan.clashes << quoted(item.input) + QStringLiteral(" would be saved as ") +
-                                quoted(plan.items[*other].input) +
-                                QStringLiteral(", which is one of the videos to retime.");
+            plan.clashes << RetimeText::tr("%1 would be saved as %2, which is one of the videos to retime.")
+                                .arg(quoted(item.input), quoted(plan.items[*other].input));
     }
     return plan;
 }

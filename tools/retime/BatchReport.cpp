@@ -1,6 +1,7 @@
 #include "BatchReport.h"
 
 #include "FailureLine.h"
+#include "retime/RetimeText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +74,7 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
     switch (event) {
     case Event::Started:
         if (m_mode == Mode::Lines)
-            printLine(stdout, QStringLiteral("Saving ") + file->item.input + QStringLiteral(" as ") +
-                                  file->item.output);
+            printLine(stdout, RetimeText::tr("Saving %1 as %2").arg(file->item.input, file->item.output));
         break;
     case Event::Noticed:
         if (m_mode != Mode::Quiet)
@@ -86,12 +86,14 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
         if (m_mode != Mode::Quiet) {
             const int done =
                 m_batch.count(RetimeBatch::Stage::Saved) + m_batch.count(RetimeBatch::Stage::Failed);
+            const int total = int(m_batch.files().size());
+            const QString progress = percent(m_batch.overallFraction());
             printLine(stdout,
-                      QStringLiteral("Saved ") + file->item.output + QStringLiteral(" (") +
-                          QString::number(done) + QLatin1Char('/') + QString::number(m_batch.files().size()) +
-                          QStringLiteral(" files, ") + percent(m_batch.overallFraction()) +
-                          (file->summary.isEmpty() ? QString() : QStringLiteral("; ") + file->summary) +
-                          QLatin1Char(')'));
+                      file->summary.isEmpty()
+                          ? RetimeText::tr("Saved %1 (%2/%n files, %3)", nullptr, total)
+                                .arg(file->item.output, QString::number(done), progress)
+                          : RetimeText::tr("Saved %1 (%2/%n files, %3; %4)", nullptr, total)
+                                .arg(file->item.output, QString::number(done), progress, file->summary));
         }
         for (const QString& problem : file->captionProblems)
             printLine(stderr, problem);
@@ -105,7 +107,7 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
         if (m_mode == Mode::Quiet)
             break;
         if (m_batch.isCancelled())
-            printLine(stderr, QStringLiteral("Cancelled."));
+            printLine(stderr, RetimeText::tr("Cancelled."));
         printLine(stdout, summary());
         return;
     }
@@ -114,19 +116,23 @@ void BatchReport::handle(RetimeBatch::Event event, int index) {
 
 QString BatchReport::summary() const {
     using Stage = RetimeBatch::Stage;
-    QString text = QStringLiteral("Saved ") + QString::number(m_batch.count(Stage::Saved)) +
-                   QStringLiteral(" of ") + QString::number(m_batch.files().size()) +
-                   (m_batch.files().size() == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
-                   QStringLiteral(" in ") + clockText(m_clock.elapsed() / 1000.0);
+    // English says "1 file" where the count is one; the catalogs give every language its own forms.
+    const int total = int(m_batch.files().size());
+    QString text =
+        (total == 1 ? RetimeText::tr("Saved %1 of %n file in %2", nullptr, total)
+                    : RetimeText::tr("Saved %1 of %n files in %2", nullptr, total))
+            .arg(QString::number(m_batch.count(Stage::Saved)), clockText(m_clock.elapsed() / 1000.0));
+    //: Parts of the closing line of a batch, one after the other.
+    const auto then = [&](const QString& part) { text = RetimeText::tr("%1; %2").arg(text, part); };
     if (const int failed = m_batch.count(Stage::Failed))
-        text += QStringLiteral("; ") + QString::number(failed) + QStringLiteral(" failed");
+        then(RetimeText::tr("%n failed", nullptr, failed));
     if (const int stopped = m_batch.count(Stage::Stopped))
-        text += QStringLiteral("; ") + QString::number(stopped) + QStringLiteral(" not retimed");
+        then(RetimeText::tr("%n not retimed", nullptr, stopped));
     if (const int captions = m_batch.captionProblemCount())
-        text += QStringLiteral("; ") + QString::number(captions) +
-                (captions == 1 ? QStringLiteral(" caption file") : QStringLiteral(" caption files")) +
-                QStringLiteral(" not saved");
-    return text + QLatin1Char('.');
+        then(captions == 1 ? RetimeText::tr("%n caption file not saved", nullptr, captions)
+                           : RetimeText::tr("%n caption files not saved", nullptr, captions));
+    //: The end of a sentence.
+    return RetimeText::tr("%1.").arg(text);
 }
 
 QString BatchReport::overallLine() const {
@@ -135,16 +141,16 @@ QString BatchReport::overallLine() const {
     const double elapsed = m_clock.elapsed() / 1000.0;
     const int done = m_batch.count(Stage::Saved) + m_batch.count(Stage::Failed);
     QString line = bar(fraction, 24) + QLatin1Char(' ') + percent(fraction).rightJustified(4) +
-                   QStringLiteral("  ") + QString::number(done) + QLatin1Char('/') +
-                   QString::number(m_batch.files().size()) + QStringLiteral(" files");
+                   QStringLiteral("  ") +
+                   RetimeText::tr("%1/%n files", nullptr, int(m_batch.files().size())).arg(done);
     if (const int failed = m_batch.count(Stage::Failed))
-        line += QStringLiteral(" \u00B7 ") + QString::number(failed) + QStringLiteral(" failed");
+        line += QStringLiteral(" \u00B7 ") + RetimeText::tr("%n failed", nullptr, failed);
     // The rate so far predicts the rest once there is enough of it to go by.
     if (elapsed >= 2 && fraction >= 0.02)
-        line += QStringLiteral(" \u00B7 about ") + clockText(elapsed * (1 - fraction) / fraction) +
-                QStringLiteral(" left");
+        line += QStringLiteral(" \u00B7 ") +
+                RetimeText::tr("about %1 left").arg(clockText(elapsed * (1 - fraction) / fraction));
     else
-        line += QStringLiteral(" \u00B7 estimating the time left");
+        line += QStringLiteral(" \u00B7 ") + RetimeText::tr("estimating the time left");
     return line;
 }
 

@@ -1,6 +1,7 @@
 #include "CaptionLines.h"
 
 #include "FailureLine.h"
+#include "retime/RetimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,8 @@ QString captionSummary(const std::vector<CaptionOutcome>& outcomes) {
         if (outcome.result == CaptionOutcome::Result::Saved)
             tails << outcome.source.tail;
     }
-    return tails.isEmpty() ? QString() : QStringLiteral("captions: ") + tails.join(QStringLiteral(", "));
+    //: The caption files saved with a video, by what follows its name: "captions: en.vtt, srt".
+    return tails.isEmpty() ? QString() : RetimeText::tr("captions: %1").arg(tails.join(QStringLiteral(", ")));
 }
 
 QString besideTyped(const QString& typedFile, const QString& absolutePath) {

@@ -93,7 +93,7 @@ QCoro::Task<void> RetimeBatch::survey() {
             file.seconds = source->duration().seconds();
             // The core refuses it too, when its turn comes; said now, it is not counted as work.
             if (!m_settings.replace && QFileInfo::exists(file.item.outputPath))
-                fail(int(i), file.item.output, StrelError::destinationExists);
+                fail(int(i), file.item.output, StrelError::destinationExists());
             else
                 file.stage = Stage::Ready;
         } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include "EditedVideo.h"
 #include "VideoSource.h"
 #include "media/framework/Composition.h"
+#include "retime/RetimeText.h"
 
 #include <cmath>
 
@@ -39,20 +40,23 @@ QString silenceNotice(const QString& name, const VideoSource& source, const Edit
     case SilenceResult::Outcome::Applied:
         return {};
     case SilenceResult::Outcome::NeedsSound:
-        return name +
-               QStringLiteral(": Silences are found in the sound, and this video has none: saved at ") +
-               edit.speed().label() + QStringLiteral(" throughout.");
+        return name + QStringLiteral(": ") +
+               RetimeText::tr(
+                   "Silences are found in the sound, and this video has none: saved at %1 throughout.")
+                   .arg(edit.speed().label());
     case SilenceResult::Outcome::NothingToGain:
-        return name + QStringLiteral(": At ") + QString::number(std::round(source.frameRate() * 100) / 100) +
-               QStringLiteral(" frames a second, pauses play at ") + result.speed.label() +
-               QStringLiteral(" at most, so that every frame is kept: no faster than the speech; saved at ") +
-               edit.speed().label() + QStringLiteral(" throughout.");
+        return name + QStringLiteral(": ") +
+               RetimeText::tr(
+                   "At %L1 frames a second, pauses play at %2 at most, so that every frame is kept: no "
+                   "faster than the speech; saved at %3 throughout.")
+                   .arg(std::round(source.frameRate() * 100) / 100)
+                   .arg(result.speed.label(), edit.speed().label());
     }
     return {};
 }
 
 QString silenceSummary(const VideoSource& source, const EditedVideo& edit) {
-    return clock(source.duration().seconds()) + QStringLiteral(" \u2192 ") +
-           clock(edit.composition()->duration().seconds()) + QStringLiteral("; silences saved ") +
-           clock(edit.silences().saved.seconds());
+    return RetimeText::tr("%1 → %2; silences saved %3")
+        .arg(clock(source.duration().seconds()), clock(edit.composition()->duration().seconds()),
+             clock(edit.silences().saved.seconds()));
 }

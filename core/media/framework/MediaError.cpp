@@ -1,10 +1,28 @@
 #include "media/framework/MediaError.h"
 
+#include <QCoreApplication>
+
 extern "C" {
 #include <libavutil/error.h>
 }
 
 namespace {
+
+// FFmpeg's own failures, in its words (libavutil's error table), for the translations: the
+// system's failures (errno) come in the user's language from the C library already.
+[[maybe_unused]] constexpr const char* ffmpegWords[] = {
+    QT_TRANSLATE_NOOP("MediaError", "Invalid data found when processing input"),
+    QT_TRANSLATE_NOOP("MediaError", "Stream not found"),
+    QT_TRANSLATE_NOOP("MediaError", "Decoder not found"),
+    QT_TRANSLATE_NOOP("MediaError", "Encoder not found"),
+    QT_TRANSLATE_NOOP("MediaError", "Demuxer not found"),
+    QT_TRANSLATE_NOOP("MediaError", "Muxer not found"),
+    QT_TRANSLATE_NOOP("MediaError", "End of file"),
+    QT_TRANSLATE_NOOP("MediaError", "Internal bug, should not have happened"),
+    QT_TRANSLATE_NOOP("MediaError", "Not yet implemented in FFmpeg, patches welcome"),
+    QT_TRANSLATE_NOOP("MediaError", "Generic error in an external library"),
+    QT_TRANSLATE_NOOP("MediaError", "Unknown error occurred"),
+};
 
 QString describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -13,7 +31,7 @@ QString describe(int code) {
     // They only ever mean that the data could not be read.
     if (av_strerror(code, text, sizeof text) < 0)
         av_strerror(AVERROR_INVALIDDATA, text, sizeof text);
-    return QString::fromUtf8(text);
+    return QCoreApplication::translate("MediaError", text);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ void SourceReader::run(const PacketSink& video, const PacketSink& audio) {
         // opened (it may have been replaced since, or be damaged so that they told less).
         if ((packet->stream_index == videoIndex || packet->stream_index == audioIndex) &&
             av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, nullptr))
-            throw StrelError(StrelError::protectedContent);
+            throw StrelError(StrelError::protectedContent());
         if (packet->stream_index == videoIndex) {
             ++videoPackets;
             if (!video(std::move(packet)))
