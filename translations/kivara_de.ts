@@ -123,8 +123,8 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
 <context>
     <name>Editor</name>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+116"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+172"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Öffnen Sie ein Video oder ziehen Sie eines in dieses Fenster.</translation>
     </message>
@@ -135,7 +135,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+130"/>
         <source>Open Video…</source>
         <translation>Video öffnen…</translation>
     </message>
@@ -155,7 +155,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Ändert sich, wenn Sie den Regler bewegen oder eine Voreinstellung wählen.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Wählen Sie zum Start ein Video</translation>
@@ -192,28 +192,38 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Pausen beschleunigen</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Pauses play at the pause speed beside, speech at the chosen speed.</source>
+        <translation>Pausen laufen mit der Geschwindigkeit daneben, Sprache mit der gewählten Geschwindigkeit.</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
-        <translation>Pausen laufen mit 4-facher Geschwindigkeit, Sprache mit der gewählten.</translation>
+        <source>Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Spielt die Pausen zwischen den Wörtern schneller ab, mit der Geschwindigkeit daneben, die Sprache mit der gewählten Geschwindigkeit. Jedes Bild bleibt erhalten.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pause speed</source>
+        <translation>Pausengeschwindigkeit</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
-        <translation>Spielt die Pausen zwischen den Worten mit 4× ab, die Sprache mit der gewählten Geschwindigkeit. Jedes Bild bleibt erhalten.</translation>
+        <source>How fast the pauses play.</source>
+        <translation>Wie schnell die Pausen abgespielt werden.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Vorschau abspielen</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+25"/>
         <source>Export progress</source>
         <translation>Exportfortschritt</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+56"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
@@ -284,7 +294,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 gespeichert</translation>
@@ -318,7 +328,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Speichern … %1 %</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-55"/>
         <source>Pause Preview</source>
         <translation>Vorschau anhalten</translation>
     </message>
@@ -334,7 +344,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-108"/>
         <source>MPEG-4 Movie</source>
         <translation>MPEG-4-Film</translation>
     </message>
@@ -360,7 +370,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Wählen Sie in Ihrer Dateiverwaltung jeweils nur ein Video aus.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+41"/>
         <source>Loading video…</source>
         <translation>Video wird geladen…</translation>
     </message>
@@ -370,12 +380,12 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Video und Ton werden gelesen</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-74"/>
         <source>%1 speed</source>
         <translation>%1 Geschwindigkeit</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+83"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Prüfen Sie die Geschwindigkeit in der Vorschau und speichern Sie dann eine Kopie.</translation>
     </message>
@@ -390,17 +400,22 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Die Vorschau konnte dieses Video nicht abspielen.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+15"/>
+        <source>At %1 fps, pauses play at most %2</source>
+        <translation>Bei %1 fps laufen Pausen höchstens mit %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Finding silences…</source>
         <translation>Pausen werden gesucht…</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-57"/>
         <source>Preparing export…</source>
         <translation>Export wird vorbereitet…</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+34"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Export abgebrochen. Vorhandene Dateien wurden beibehalten.</translation>
     </message>
@@ -425,7 +440,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Export failed</source>
         <translation>Export fehlgeschlagen</translation>
     </message>

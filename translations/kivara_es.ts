@@ -123,8 +123,8 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
 <context>
     <name>Editor</name>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+116"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+172"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Abra un vídeo o arrástrelo a esta ventana.</translation>
     </message>
@@ -135,7 +135,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+130"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -155,7 +155,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Cambia al mover el control deslizante o elegir una velocidad predefinida.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Elija un vídeo para empezar</translation>
@@ -192,28 +192,38 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Acelerar los silencios</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Pauses play at the pause speed beside, speech at the chosen speed.</source>
+        <translation>Los silencios se reproducen a la velocidad indicada al lado y la voz a la velocidad elegida.</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
-        <translation>Las pausas van 4 veces más rápido; el habla, a la velocidad elegida.</translation>
+        <source>Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Reproduce más rápido los silencios entre palabras, a la velocidad indicada al lado, y la voz a la velocidad elegida. Se conservan todos los fotogramas.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pause speed</source>
+        <translation>Velocidad de los silencios</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
-        <translation>Reproduce las pausas entre palabras a 4× y el habla a la velocidad elegida. Se conserva cada fotograma.</translation>
+        <source>How fast the pauses play.</source>
+        <translation>La rapidez con que se reproducen los silencios.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Reproducir vista previa</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+25"/>
         <source>Export progress</source>
         <translation>Progreso de la exportación</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+56"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
@@ -284,7 +294,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>Guardado %1</translation>
@@ -318,7 +328,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Guardando… %1 %</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-55"/>
         <source>Pause Preview</source>
         <translation>Pausar vista previa</translation>
     </message>
@@ -334,7 +344,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-108"/>
         <source>MPEG-4 Movie</source>
         <translation>Película MPEG-4</translation>
     </message>
@@ -360,7 +370,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Seleccione un solo vídeo cada vez en su gestor de archivos.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+41"/>
         <source>Loading video…</source>
         <translation>Cargando vídeo…</translation>
     </message>
@@ -370,12 +380,12 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Leyendo vídeo y audio</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-74"/>
         <source>%1 speed</source>
         <translation>Velocidad %1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+83"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Pruebe la velocidad en la vista previa y guarde una copia.</translation>
     </message>
@@ -390,17 +400,22 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>La vista previa no ha podido reproducir este vídeo.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+15"/>
+        <source>At %1 fps, pauses play at most %2</source>
+        <translation>A %1 fps, los silencios se reproducen como máximo a %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Finding silences…</source>
         <translation>Buscando silencios…</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-57"/>
         <source>Preparing export…</source>
         <translation>Preparando la exportación…</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+34"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportación cancelada. Se han conservado los archivos existentes.</translation>
     </message>
@@ -425,7 +440,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Guardar</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Export failed</source>
         <translation>Error en la exportación</translation>
     </message>

@@ -123,8 +123,8 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
 <context>
     <name>Editor</name>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+116"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+172"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Ouvrez une vidéo ou déposez-en une dans cette fenêtre.</translation>
     </message>
@@ -135,7 +135,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+130"/>
         <source>Open Video…</source>
         <translation>Ouvrir une vidéo…</translation>
     </message>
@@ -155,7 +155,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Change quand vous déplacez le curseur ou choisissez un préréglage.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Choisissez une vidéo pour commencer</translation>
@@ -192,28 +192,38 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Accélérer les silences</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Pauses play at the pause speed beside, speech at the chosen speed.</source>
+        <translation>Les silences sont lus à la vitesse indiquée à côté, la parole à la vitesse choisie.</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
-        <translation>Les pauses sont lues 4 fois plus vite, la parole à la vitesse choisie.</translation>
+        <source>Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Lit plus vite les silences entre les mots, à la vitesse indiquée à côté, et la parole à la vitesse choisie. Toutes les images sont conservées.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pause speed</source>
+        <translation>Vitesse des silences</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
-        <translation>Lit les pauses entre les mots à 4× et la parole à la vitesse choisie. Chaque image est conservée.</translation>
+        <source>How fast the pauses play.</source>
+        <translation>La vitesse à laquelle les silences sont lus.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Lire l’aperçu</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+25"/>
         <source>Export progress</source>
         <translation>Progression de l’exportation</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+56"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
@@ -284,7 +294,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 enregistré</translation>
@@ -318,7 +328,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Enregistrement… %1&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-55"/>
         <source>Pause Preview</source>
         <translation>Mettre l’aperçu en pause</translation>
     </message>
@@ -334,7 +344,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-108"/>
         <source>MPEG-4 Movie</source>
         <translation>Film MPEG-4</translation>
     </message>
@@ -360,7 +370,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Sélectionnez une seule vidéo à la fois dans votre gestionnaire de fichiers.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+41"/>
         <source>Loading video…</source>
         <translation>Chargement de la vidéo…</translation>
     </message>
@@ -370,12 +380,12 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Lecture de l’image et du son</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-74"/>
         <source>%1 speed</source>
         <translation>Vitesse %1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+83"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Vérifiez la vitesse dans l’aperçu, puis enregistrez une copie.</translation>
     </message>
@@ -390,17 +400,22 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>L’aperçu n’a pas pu lire cette vidéo.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+15"/>
+        <source>At %1 fps, pauses play at most %2</source>
+        <translation>À %1 i/s, les silences sont lus au plus à %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Finding silences…</source>
         <translation>Recherche des silences…</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-57"/>
         <source>Preparing export…</source>
         <translation>Préparation de l’exportation…</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+34"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportation annulée. Les fichiers existants ont été conservés.</translation>
     </message>
@@ -425,7 +440,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Enregistrer</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Export failed</source>
         <translation>Échec de l’exportation</translation>
     </message>

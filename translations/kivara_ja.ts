@@ -123,8 +123,8 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
 <context>
     <name>Editor</name>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+116"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+172"/>
         <source>Open a video or drop one into this window.</source>
         <translation>動画を開くか、このウィンドウにドロップしてください。</translation>
     </message>
@@ -135,7 +135,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+130"/>
         <source>Open Video…</source>
         <translation>動画を開く…</translation>
     </message>
@@ -155,7 +155,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>スライダーを動かすかプリセットを選ぶと変わります。</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>動画を選んで始めましょう</translation>
@@ -192,28 +192,38 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>無音部分を速める</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Pauses play at the pause speed beside, speech at the chosen speed.</source>
+        <translation>無音部分は横で選んだ速度で、話している部分は選択した速度で再生されます。</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
-        <translation>間は 4 倍速、話し声は選んだ速度で再生します。</translation>
+        <source>Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every frame is kept.</source>
+        <translation>言葉の間の無音部分を横で選んだ速度で速く再生し、話している部分は選択した速度で再生します。すべてのフレームが保持されます。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pause speed</source>
+        <translation>無音部分の速度</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
-        <translation>言葉の間を 4× で、話し声を選んだ速度で再生します。フレームはすべて残ります。</translation>
+        <source>How fast the pauses play.</source>
+        <translation>無音部分を再生する速さです。</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>プレビューを再生</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+25"/>
         <source>Export progress</source>
         <translation>書き出しの進み具合</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+56"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
@@ -284,7 +294,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 を保存しました</translation>
@@ -317,7 +327,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>保存しています… %1%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-55"/>
         <source>Pause Preview</source>
         <translation>プレビューを一時停止</translation>
     </message>
@@ -333,7 +343,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-108"/>
         <source>MPEG-4 Movie</source>
         <translation>MPEG-4 ムービー</translation>
     </message>
@@ -359,7 +369,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>ファイルマネージャーで動画を 1 つずつ選んでください。</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+41"/>
         <source>Loading video…</source>
         <translation>動画を読み込んでいます…</translation>
     </message>
@@ -369,12 +379,12 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>映像と音声を読み込んでいます</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-74"/>
         <source>%1 speed</source>
         <translation>速度 %1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+83"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>速度をプレビューで確かめてから、コピーを保存してください。</translation>
     </message>
@@ -389,17 +399,22 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>プレビューでこの動画を再生できませんでした。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+15"/>
+        <source>At %1 fps, pauses play at most %2</source>
+        <translation>%1 fps では、無音部分は最大 %2 で再生されます</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Finding silences…</source>
         <translation>無音部分を探しています…</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-57"/>
         <source>Preparing export…</source>
         <translation>書き出しを準備しています…</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+34"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>書き出しをキャンセルしました。既存のファイルはそのまま残っています。</translation>
     </message>
@@ -424,7 +439,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Export failed</source>
         <translation>書き出しに失敗しました</translation>
     </message>

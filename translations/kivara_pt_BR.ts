@@ -123,8 +123,8 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
 <context>
     <name>Editor</name>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+101"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+171"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+116"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+172"/>
         <source>Open a video or drop one into this window.</source>
         <translation>Abra um vídeo ou arraste um para esta janela.</translation>
     </message>
@@ -135,7 +135,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../app/editor/EditorWindow.cpp" line="+125"/>
+        <location filename="../app/editor/EditorWindow.cpp" line="+130"/>
         <source>Open Video…</source>
         <translation>Abrir vídeo…</translation>
     </message>
@@ -155,7 +155,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Muda quando você move o controle deslizante ou escolhe uma velocidade predefinida.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+78"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Escolha um vídeo para começar</translation>
@@ -192,28 +192,38 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Acelerar silêncios</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Pauses play at the pause speed beside, speech at the chosen speed.</source>
+        <translation>Os silêncios tocam na velocidade ao lado e a fala na velocidade escolhida.</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Pauses play at 4 times speed, speech at the chosen speed.</source>
-        <translation>As pausas tocam 4 vezes mais rápido; a fala, na velocidade escolhida.</translation>
+        <source>Play the pauses between words faster, at the speed beside, speech at the chosen speed. Every frame is kept.</source>
+        <translation>Reproduz mais rápido os silêncios entre as palavras, na velocidade ao lado, e a fala na velocidade escolhida. Todos os quadros são mantidos.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pause speed</source>
+        <translation>Velocidade dos silêncios</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Play the pauses between words at 4×, speech at the chosen speed. Every frame is kept.</source>
-        <translation>Reproduz as pausas entre as palavras a 4× e a fala na velocidade escolhida. Todo quadro é mantido.</translation>
+        <source>How fast the pauses play.</source>
+        <translation>A rapidez com que os silêncios são reproduzidos.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-112"/>
-        <location filename="../app/editor/EditorLayout.cpp" line="+2"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Reproduzir prévia</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorLayout.cpp" line="+24"/>
+        <location filename="../app/editor/EditorLayout.cpp" line="+25"/>
         <source>Export progress</source>
         <translation>Progresso da exportação</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+51"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+56"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+5"/>
         <source>MP4 · MOV · M4V</source>
         <translation>MP4 · MOV · M4V</translation>
@@ -284,7 +294,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     <message>
         <location line="+11"/>
         <location line="+3"/>
-        <location filename="../app/editor/SaveJob.cpp" line="+192"/>
+        <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
         <extracomment>A caption file that was not saved, and why: &quot;Lecture 3.srt: This is not a SubRip file: …&quot;.</extracomment>
         <translation>%1 salvo</translation>
@@ -318,7 +328,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Salvando… %1%</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-50"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-55"/>
         <source>Pause Preview</source>
         <translation>Pausar prévia</translation>
     </message>
@@ -334,7 +344,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../app/editor/SaveJob.cpp" line="-107"/>
+        <location filename="../app/editor/SaveJob.cpp" line="-108"/>
         <source>MPEG-4 Movie</source>
         <translation>Filme MPEG-4</translation>
     </message>
@@ -360,7 +370,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Selecione um vídeo por vez no seu gerenciador de arquivos.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+36"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+41"/>
         <source>Loading video…</source>
         <translation>Carregando vídeo…</translation>
     </message>
@@ -370,12 +380,12 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Lendo vídeo e áudio</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-74"/>
         <source>%1 speed</source>
         <translation>Velocidade %1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+83"/>
         <source>Preview your speed, then save a copy.</source>
         <translation>Confira a velocidade na prévia e salve uma cópia.</translation>
     </message>
@@ -390,17 +400,22 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>A prévia não conseguiu reproduzir este vídeo.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+15"/>
+        <source>At %1 fps, pauses play at most %2</source>
+        <translation>A %1 fps, os silêncios tocam no máximo a %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>Finding silences…</source>
         <translation>Procurando silêncios…</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-57"/>
         <source>Preparing export…</source>
         <translation>Preparando exportação…</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+34"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportação cancelada. Os arquivos existentes foram preservados.</translation>
     </message>
@@ -425,7 +440,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Salvar</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Export failed</source>
         <translation>Falha na exportação</translation>
     </message>
