@@ -21,23 +21,6 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// A second-order Butterworth section's high-pass at `cutoff` Hz (the bilinear transform's, as the audio
-// cookbooks give it), with quality `q`: two of them, at 0.54 and 1.31, make the fourth-order one.
-template <typename Section>
-Section highPass(double cutoff, double rate, double q) {
-    const double w = 2 * std::numbers::pi * cutoff / rate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double c = std::cos(w);
-    const double a0 = 1 + alpha;
-    Section s;
-    s.b0 = (1 + c) / 2 / a0;
-    s.b1 = -(1 + c) / a0;
-    s.b2 = s.b0;
-    s.a1 = -2 * c / a0;
-    s.a2 = (1 - alpha) / a0;
-    return s;
-}
-
 // Runs `count` frames of every channel of `frame` from `offset` on through its averaging and filter,
 // adding the squares of what comes out, and of what the filter took away, to the channel's sums when
 // `measured`. Returns the steps that ended.
@@ -88,8 +71,8 @@ LevelMeter::LevelMeter(int sampleRate, int channels, int windowFrames, std::int6
     , m_to(to)
     , m_voicing(double(sampleRate) / m_averaged) {
     const double rate = double(sampleRate) / m_averaged;
-    m_fresh.sections[0] = highPass<Section>(band.low, rate, 0.5412);
-    m_fresh.sections[1] = highPass<Section>(band.low, rate, 1.3066);
+    m_fresh.sections[0] = Biquad::highPass(band.low, rate, 0.5412);
+    m_fresh.sections[1] = Biquad::highPass(band.low, rate, 1.3066);
     m_channels.assign(std::size_t(std::max(channels, 1)), m_fresh);
 }
 

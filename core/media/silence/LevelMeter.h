@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/silence/Biquad.h"
 #include "media/silence/VoicingMeter.h"
 
 #include <cstdint>
@@ -58,21 +59,10 @@ public:
     Levels finish();
 
 private:
-    // One second-order section, transposed direct form II.
-    struct Section {
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        double s1 = 0, s2 = 0;
-        double run(double x) {
-            const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
     // A channel's filter and sums. Averaging frames first lets the sections run at about 12 kHz whatever
     // the track's rate, so that the band costs little more than the plain level.
     struct Channel {
-        Section sections[2];
+        Biquad sections[2];
         double pending = 0; // the sum of the frames averaged so far
         double sum = 0;     // of the filtered steps' squares over the window so far
         double low = 0;     // of the squares of what the filter took from them

@@ -17,21 +17,6 @@ constexpr double keptBelow = 1000;
 // lie at twice the period (a voice's second period is as like its first as its first is like itself).
 constexpr double nearHighest = 0.85;
 
-template <typename Section>
-Section lowPass(double cutoff, double rate, double q) {
-    const double w = 2 * std::numbers::pi * cutoff / rate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double c = std::cos(w);
-    const double a0 = 1 + alpha;
-    Section s;
-    s.b0 = (1 - c) / 2 / a0;
-    s.b1 = (1 - c) / a0;
-    s.b2 = s.b0;
-    s.a1 = -2 * c / a0;
-    s.a2 = (1 - alpha) / a0;
-    return s;
-}
-
 } // namespace
 
 VoicingMeter::VoicingMeter(double rate, int frameWindows)
@@ -42,8 +27,8 @@ VoicingMeter::VoicingMeter(double rate, int frameWindows)
     , m_frameWindows(std::max(1, frameWindows)) {
     // A fourth-order Butterworth low-pass, as the speech band's high-pass is made.
     const double cutoff = std::min(keptBelow, 0.45 * m_rate);
-    m_lowPass[0] = lowPass<Section>(cutoff, rate, 0.5412);
-    m_lowPass[1] = lowPass<Section>(cutoff, rate, 1.3066);
+    m_lowPass[0] = Biquad::lowPass(cutoff, rate, 0.5412);
+    m_lowPass[1] = Biquad::lowPass(cutoff, rate, 1.3066);
     m_length = m_longest + 1;
     m_history.assign(std::size_t(2 * m_length), 0.0f);
     m_at = m_length;

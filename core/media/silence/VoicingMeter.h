@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/silence/Biquad.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -36,16 +38,6 @@ public:
     Figure closeWindow();
 
 private:
-    struct Section {
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        double s1 = 0, s2 = 0;
-        double run(double x) {
-            const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
     // One window's sums: of the samples' products with those `lag` earlier, for each lag from the
     // shortest, and of their squares.
     struct WindowSums {
@@ -56,7 +48,7 @@ private:
 
     void tails(std::vector<double>& into) const;
 
-    Section m_lowPass[2];
+    Biquad m_lowPass[2];
     int m_decimation;
     int m_phase = 0;
     double m_rate;  // of the decimated samples
