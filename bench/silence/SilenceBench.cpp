@@ -91,7 +91,9 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"pitchGlide", &rules.pitchGlide},
                                             {"steadyPitch", &rules.steadyPitch},
                                             {"steadyTone", &rules.steadyTone},
-                                            {"steadySpan", &rules.steadySpan}};
+                                            {"steadySpan", &rules.steadySpan},
+                                            {"dyingVoice", &rules.dyingVoice},
+                                            {"voiceGap", &rules.voiceGap}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -189,9 +191,14 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
         }
         (isLong ? longFound : shortFound) += 1;
         if (std::getenv("KIVARA_BENCH_LIST"))
-            std::printf("  true %.2f-%.2f found %.2f-%.2f\n", double(pause.first) / levels.sampleRate,
-                        double(pause.end) / levels.sampleRate, double(hit->first) / levels.sampleRate,
-                        double(hit->end) / levels.sampleRate);
+        {
+            const std::size_t k = std::size_t(hit - found.spans.begin());
+            const FrameSpan& clear = k < found.clear.size() ? found.clear[k] : *hit;
+            std::printf("  true %.2f-%.2f found %.2f-%.2f clear of a voice %.2f-%.2f\n",
+                        double(pause.first) / levels.sampleRate, double(pause.end) / levels.sampleRate,
+                        double(hit->first) / levels.sampleRate, double(hit->end) / levels.sampleRate,
+                        double(clear.first) / levels.sampleRate, double(clear.end) / levels.sampleRate);
+        }
         if (!isLong)
             shorter += QStringLiteral(" %1").arg(double(pause.length()) / levels.sampleRate, 0, 'f', 2);
         // How far inside the true pause the found one begins and ends: positive is inside.
@@ -216,6 +223,7 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
     // What the true pauses allow: the spans the same margins and minimum leave of them.
     silence::Pauses truePauses = found;
     truePauses.spans = truth;
+    truePauses.clear.clear();
     for (const double speed : {1.0, 1.5, 2.0}) {
         const std::vector<FrameSpan> spans = silence::spansToSpeedUp(found, Speed(speed), rules);
         const std::vector<FrameSpan> more = silence::spansToSpeedUp(found, Speed(speed), beforeMargins);
@@ -239,6 +247,10 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
                     nearest = std::min(nearest, double(pause.end - span.end) * ms);
             }
             inSpeech += inside;
+            if (inside > 0 && std::getenv("KIVARA_BENCH_LIST"))
+                std::printf("  at %.1f×: span %.2f-%.2f holds %.0f ms of speech\n", speed,
+                            double(span.first) / levels.sampleRate, double(span.end) / levels.sampleRate,
+                            double(inside) * ms);
         }
         std::printf("  at %.1f×: %zu spans, %.2f s sped up, %.0f ms of speech in them, nearest word %.0f ms; "
                     "minimum before the margins: %zu spans, %.2f s; the true pauses allow %.2f s: %.0f %%\n",

@@ -283,27 +283,55 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const BeatRules beat{windows(rules.beatSmoothing), windows(rules.shortestBeat),
                          windows(rules.longestBeat), windows(rules.beatNeighbours), rules};
     const std::vector<bool> music = overABeat(levels.lowLevels, joined, beat, pauses.beat);
-    // What a voice speaks in is not a pause, however quiet; what is left of one may still be.
+    // What a voice speaks in is not a pause, however quiet; what is left of one may still be. A voice
+    // heard from a quiet run's first window on, just after loud speech, is that speech's last word
+    // dying away (and up to its last window, just before loud speech, the next word rising): the
+    // pause still begins where the level fell, and the voice is kept out of what is sped up.
     const std::vector<bool> voice = voiceIn(levels, judged, tone, rules, voicingFrame, windows);
-    const auto keep = [&](std::size_t first, std::size_t end) {
-        if (levels.windowStart(end) - levels.windowStart(first) >= shortest)
-            pauses.spans.push_back(FrameSpan{levels.windowStart(first), levels.windowStart(end)});
+    const std::size_t reach = windows(rules.dyingVoice);
+    const auto loud = [&](std::size_t first, std::size_t end) {
+        return first < end && *std::max_element(judged.begin() + std::ptrdiff_t(first),
+                                                judged.begin() + std::ptrdiff_t(end)) > highest;
+    };
+    const auto keep = [&](std::size_t first, std::size_t end, std::size_t clearFirst, std::size_t clearEnd) {
+        if (levels.windowStart(end) - levels.windowStart(first) < shortest || clearFirst >= clearEnd)
+            return;
+        pauses.spans.push_back(FrameSpan{levels.windowStart(first), levels.windowStart(end)});
+        pauses.clear.push_back(FrameSpan{levels.windowStart(clearFirst), levels.windowStart(clearEnd)});
     };
     std::size_t voiced = 0;
+    const std::size_t gap = windows(rules.voiceGap);
     for (std::size_t k = 0; k < joined.size(); ++k) {
         if (music[k]) {
             ++pauses.overBeat;
             continue;
         }
-        std::size_t first = joined[k].first;
-        for (std::size_t i = first; i < joined[k].second; ++i) {
+        const auto [quietFirst, quietEnd] = joined[k];
+        std::size_t from = quietFirst;
+        if (loud(quietFirst > reach ? quietFirst - reach : 0, quietFirst)) {
+            while (from < quietEnd && voice[from])
+                ++from;
+        }
+        std::size_t to = quietEnd;
+        if (loud(quietEnd, std::min(judged.size(), quietEnd + reach))) {
+            while (to > from && voice[to - 1])
+                --to;
+        }
+        voiced += (from - quietFirst) + (quietEnd - to);
+        // A voice heard again within `voiceGap` speaks on between (its unvoiced sounds and the gaps
+        // between its words are as quiet as the room).
+        std::size_t first = from;
+        bool heard = false;
+        for (std::size_t i = from; i < to; ++i) {
             if (!voice[i])
                 continue;
             ++voiced;
-            keep(first, i);
+            if (!heard || i - first > gap)
+                keep(first == from ? quietFirst : first, i, first, i);
+            heard = true;
             first = i + 1;
         }
-        keep(first, joined[k].second);
+        keep(first == from ? quietFirst : first, quietEnd, first, to);
     }
     pauses.quietVoice = double(voiced) * levels.windowFrames / levels.sampleRate;
     return pauses;
@@ -313,10 +341,18 @@ std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const P
     const std::int64_t margin = std::llround(rules.margin * speed.value() * pauses.sampleRate);
     const std::int64_t shortest = std::llround(rules.minimumPause * pauses.sampleRate);
     std::vector<FrameSpan> spans;
-    for (const FrameSpan& pause : pauses.spans) {
-        // Sound lies only on the sides of a pause that are not the track's own ends.
-        const FrameSpan span{pause.first == pauses.track.first ? pause.first : pause.first + margin,
-                             pause.end == pauses.track.end ? pause.end : pause.end - margin};
+    const bool clearKnown = pauses.clear.size() == pauses.spans.size();
+    for (std::size_t k = 0; k < pauses.spans.size(); ++k) {
+        const FrameSpan& pause = pauses.spans[k];
+        const FrameSpan& clear = clearKnown ? pauses.clear[k] : pause;
+        // Sound lies only on the sides of a pause that are not the track's own ends. A voice at its edge
+        // within the margin is kept by it; a longer one is sound, with its own margin.
+        const std::int64_t voiceBefore = clear.first - pause.first;
+        const std::int64_t voiceAfter = pause.end - clear.end;
+        const FrameSpan span{
+            pause.first == pauses.track.first ? clear.first
+                                              : (voiceBefore <= margin ? pause.first : clear.first) + margin,
+            pause.end == pauses.track.end ? clear.end : (voiceAfter <= margin ? pause.end : clear.end) - margin};
         // Spans shorter than the minimum are many and worth little: see bench/silence.
         if (span.length() > 0 && span.length() >= shortest)
             spans.push_back(span);

@@ -107,7 +107,7 @@ struct PauseRules {
     // A steady tone is not a voice: a pitch that windows lasting `steadyTone` seconds within
     // `steadySpan` seconds around it share, to within `steadyPitch`, is mains hum, a fan's whine or a
     // projector's, which a voice's pitch, moving as it speaks, never holds that long.
-    double voiced = 0.75;
+    double voiced = 0.65;
     double stillVoiced = 0.4;
     double voicedRun = 0.05;
     double voiceOverFloor = 10;
@@ -115,6 +115,14 @@ struct PauseRules {
     double steadyPitch = 0.03;
     double steadyTone = 0.5;
     double steadySpan = 1.5;
+    // A voice heard again within `voiceGap` seconds speaks on between: its unvoiced sounds and the
+    // gaps between its words are as quiet as the room, where a far voice is heard only in its vowels.
+    double voiceGap = 1;
+    // A voice at a pause's edge within `dyingVoice` seconds of speech louder than `belowSpeech` under
+    // the speech level is that speech's last word dying away into the pause (or the next rising out of
+    // it), not another voice: the pause begins where the level fell, and the voice, when no longer
+    // than the margin, lies inside the margin.
+    double dyingVoice = 0.3;
 };
 
 // The pieces below are pure: they hold no state and may run on any thread.
@@ -123,6 +131,11 @@ struct Pauses {
     int sampleRate = 0;
     FrameSpan track;
     std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
+    // Each pause clear of the voice at its edges: a word's last vowel dying away into it, or the next
+    // one's rising out of it, which is heard after the level has fallen. What lies outside the clear part
+    // is never sped up, and counts towards the pause's margins. Empty where no voice was measured: the
+    // pauses themselves.
+    std::vector<FrameSpan> clear;
     // What the judgement rested on, dBFS: the track's room tone (PauseRules::floorPercentile of all its
     // windows), the room tone near each moment as it typically is (its median over the track; the
     // track's room tone where none was worked out, in a steady or silent track) and the speech level;
