@@ -190,8 +190,7 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
             continue;
         }
         (isLong ? longFound : shortFound) += 1;
-        if (std::getenv("KIVARA_BENCH_LIST"))
-        {
+        if (std::getenv("KIVARA_BENCH_LIST")) {
             const std::size_t k = std::size_t(hit - found.spans.begin());
             const FrameSpan& clear = k < found.clear.size() ? found.clear[k] : *hit;
             std::printf("  true %.2f-%.2f found %.2f-%.2f clear of a voice %.2f-%.2f\n",

@@ -172,3 +172,52 @@ TEST(QuietVoice, IsSpeechAndASteadyToneIsNot) {
         }
     }
 }
+
+// A far voice is heard only in its vowels: between them its consonants and the gaps between its words
+// are as quiet as the room. Vowels 0.15 s long, 0.85 s apart, 30 dB under the main voice: the whole
+// question is speech, not the stretches between its vowels.
+TEST(QuietVoice, SpeaksOnBetweenItsVowels) {
+    const auto speaking = [](double pitch) {
+        return [=](double t) { return pitch + 25 * std::sin(twoPi * 1.7 * t); };
+    };
+    std::vector<Sound> sounds{during(0, 2, voice(speaking(110), -15)),
+                              during(7, 9, voice(speaking(130), -15)), noise(-60, 1)};
+    // Unevenly, as a voice speaks: evenly, the vowels would be a beat.
+    const struct {
+        double at, length, level;
+    } vowels[] = {{3.0, 0.15, -45}, {4.0, 0.12, -46}, {4.95, 0.2, -44}};
+    for (const auto& vowel : vowels)
+        sounds.push_back(during(vowel.at, vowel.at + vowel.length, voice(speaking(120), vowel.level)));
+    const silence::Pauses pauses = silence::findPauses(measured(9, sounds));
+    for (const FrameSpan& span : silence::spansToSpeedUp(pauses, Speed(1)))
+        EXPECT_FALSE(overlaps(span, 3, 5.15)) << "the question sped up: " << secondsOf({span});
+    // The pauses either side of it still are.
+    EXPECT_EQ(silence::spansToSpeedUp(pauses, Speed(1)).size(), 2u) << secondsOf(pauses.spans);
+}
+
+// The main voice's last vowel dies away after its level has fallen under a pause's: a voice, heard
+// for a moment, but the sentence's own end. It lies within the margin that any word keeps, so the
+// pause is sped up as if no voice were measured; heard as another voice, it would push the pause on.
+TEST(QuietVoice, TheMainVoiceDyingAwayLiesInTheMargin) {
+    const auto speaking = [](double t) { return 200 + 20 * std::sin(twoPi * 1.3 * t); };
+    const Sound sentence = voice(speaking, -15);
+    // 60 dB down over 0.2 s after 2 s, as a vowel rings out in a quiet studio.
+    const Sound dying = [=](long n) {
+        const double t = double(n) / rate;
+        return t < 2     ? sentence(n)
+               : t < 2.2 ? sentence(n) * std::sqrt(decibels::toPower(-300 * (t - 2)))
+                         : 0.0;
+    };
+    silence::SoundLevels levels = measured(6, {dying, during(4.5, 6, voice(speaking, -15)), noise(-75, 4)});
+    const std::vector<FrameSpan> spans = silence::spansToSpeedUp(silence::findPauses(levels), Speed(1));
+
+    silence::PauseRules heardApart;
+    heardApart.dyingVoice = 0;
+    const silence::Pauses apart = silence::findPauses(levels, heardApart);
+    ASSERT_GT(apart.quietVoice, 0.0) << "the vowel's end is not heard as a voice: the case shows nothing";
+    levels.voicing.clear();
+    levels.pitch.clear();
+    const std::vector<FrameSpan> unvoiced = silence::spansToSpeedUp(silence::findPauses(levels), Speed(1));
+    EXPECT_EQ(secondsOf(spans), secondsOf(unvoiced));
+    EXPECT_NE(secondsOf(silence::spansToSpeedUp(apart, Speed(1))), secondsOf(unvoiced));
+}

@@ -290,8 +290,9 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const std::vector<bool> voice = voiceIn(levels, judged, tone, rules, voicingFrame, windows);
     const std::size_t reach = windows(rules.dyingVoice);
     const auto loud = [&](std::size_t first, std::size_t end) {
-        return first < end && *std::max_element(judged.begin() + std::ptrdiff_t(first),
-                                                judged.begin() + std::ptrdiff_t(end)) > highest;
+        return first<end&& * std::max_element(judged.begin() + std::ptrdiff_t(first),
+                                              judged.begin() + std::ptrdiff_t(end))>
+            highest;
     };
     const auto keep = [&](std::size_t first, std::size_t end, std::size_t clearFirst, std::size_t clearEnd) {
         if (levels.windowStart(end) - levels.windowStart(first) < shortest || clearFirst >= clearEnd)
@@ -352,7 +353,8 @@ std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const P
         const FrameSpan span{
             pause.first == pauses.track.first ? clear.first
                                               : (voiceBefore <= margin ? pause.first : clear.first) + margin,
-            pause.end == pauses.track.end ? clear.end : (voiceAfter <= margin ? pause.end : clear.end) - margin};
+            pause.end == pauses.track.end ? clear.end
+                                          : (voiceAfter <= margin ? pause.end : clear.end) - margin};
         // Spans shorter than the minimum are many and worth little: see bench/silence.
         if (span.length() > 0 && span.length() >= shortest)
             spans.push_back(span);
