@@ -155,7 +155,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Ändert sich, wenn Sie den Regler bewegen oder eine Voreinstellung wählen.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+82"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Wählen Sie zum Start ein Video</translation>
@@ -212,7 +212,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Wie schnell die Pausen abgespielt werden.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-121"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Vorschau abspielen</translation>
@@ -292,7 +292,7 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Bei %L1 fps laufen Pausen nicht schneller als Sprache</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location line="+3"/>
         <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
@@ -400,22 +400,22 @@ Um die Geschwindigkeit ohne Fenster im Terminal zu ändern, verwenden Sie kivara
         <translation>Die Vorschau konnte dieses Video nicht abspielen.</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>At %1 fps, pauses play at most %2</source>
-        <translation>Bei %1 fps laufen Pausen höchstens mit %2</translation>
+        <location filename="../app/editor/EditorText.cpp" line="-29"/>
+        <source>At %L1 fps, pauses play at most %2</source>
+        <translation>Bei %L1 fps laufen Pausen höchstens mit %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+44"/>
         <source>Finding silences…</source>
         <translation>Pausen werden gesucht…</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-53"/>
         <source>Preparing export…</source>
         <translation>Export wird vorbereitet…</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Export abgebrochen. Vorhandene Dateien wurden beibehalten.</translation>
     </message>

@@ -155,7 +155,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>Cambia al mover el control deslizante o elegir una velocidad predefinida.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+82"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Elija un vídeo para empezar</translation>
@@ -212,7 +212,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>La rapidez con que se reproducen los silencios.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-121"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Reproducir vista previa</translation>
@@ -292,7 +292,7 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>A %L1 fps, las pausas no van más rápido que el habla</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location line="+3"/>
         <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
@@ -400,22 +400,22 @@ Para cambiar la velocidad desde la terminal, sin ventana, use kivara-retime.
         <translation>La vista previa no ha podido reproducir este vídeo.</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>At %1 fps, pauses play at most %2</source>
-        <translation>A %1 fps, los silencios se reproducen como máximo a %2</translation>
+        <location filename="../app/editor/EditorText.cpp" line="-29"/>
+        <source>At %L1 fps, pauses play at most %2</source>
+        <translation>A %L1 fps, los silencios se reproducen como máximo a %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+44"/>
         <source>Finding silences…</source>
         <translation>Buscando silencios…</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-53"/>
         <source>Preparing export…</source>
         <translation>Preparando la exportación…</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportación cancelada. Se han conservado los archivos existentes.</translation>
     </message>

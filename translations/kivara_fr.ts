@@ -155,7 +155,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>Change quand vous déplacez le curseur ou choisissez un préréglage.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+82"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Choisissez une vidéo pour commencer</translation>
@@ -212,7 +212,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>La vitesse à laquelle les silences sont lus.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-121"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Lire l’aperçu</translation>
@@ -292,7 +292,7 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>À %L1 i/s, les pauses ne vont pas plus vite que la parole</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location line="+3"/>
         <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
@@ -400,22 +400,22 @@ Pour modifier la vitesse dans un terminal, sans fenêtre, utilisez kivara-retime
         <translation>L’aperçu n’a pas pu lire cette vidéo.</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>At %1 fps, pauses play at most %2</source>
-        <translation>À %1 i/s, les silences sont lus au plus à %2</translation>
+        <location filename="../app/editor/EditorText.cpp" line="-29"/>
+        <source>At %L1 fps, pauses play at most %2</source>
+        <translation>À %L1 i/s, les silences sont lus au plus à %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+44"/>
         <source>Finding silences…</source>
         <translation>Recherche des silences…</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-53"/>
         <source>Preparing export…</source>
         <translation>Préparation de l’exportation…</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportation annulée. Les fichiers existants ont été conservés.</translation>
     </message>

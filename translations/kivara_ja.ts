@@ -155,7 +155,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>スライダーを動かすかプリセットを選ぶと変わります。</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+82"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>動画を選んで始めましょう</translation>
@@ -212,7 +212,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>無音部分を再生する速さです。</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-121"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>プレビューを再生</translation>
@@ -292,7 +292,7 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>%L1 fps では、間は話し声より速くなりません</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location line="+3"/>
         <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
@@ -399,22 +399,22 @@ Kivara のウィンドウで開きます。Kivara がすでに起動している
         <translation>プレビューでこの動画を再生できませんでした。</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>At %1 fps, pauses play at most %2</source>
-        <translation>%1 fps では、無音部分は最大 %2 で再生されます</translation>
+        <location filename="../app/editor/EditorText.cpp" line="-29"/>
+        <source>At %L1 fps, pauses play at most %2</source>
+        <translation>%L1 fps では、無音部分は最大 %2 で再生されます</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+44"/>
         <source>Finding silences…</source>
         <translation>無音部分を探しています…</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-53"/>
         <source>Preparing export…</source>
         <translation>書き出しを準備しています…</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>書き出しをキャンセルしました。既存のファイルはそのまま残っています。</translation>
     </message>

@@ -155,7 +155,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>Muda quando você move o controle deslizante ou escolhe uma velocidade predefinida.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="+86"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+82"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+9"/>
         <source>Choose a video to get started</source>
         <translation>Escolha um vídeo para começar</translation>
@@ -212,7 +212,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>A rapidez com que os silêncios são reproduzidos.</translation>
     </message>
     <message>
-        <location filename="../app/editor/EditorDrawing.cpp" line="-125"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="-121"/>
         <location filename="../app/editor/EditorLayout.cpp" line="+1"/>
         <source>Play Preview</source>
         <translation>Reproduzir prévia</translation>
@@ -292,7 +292,7 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>A %L1 fps, as pausas não tocam mais rápido que a fala</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location line="+3"/>
         <location filename="../app/editor/SaveJob.cpp" line="+183"/>
         <source>Saved %1</source>
@@ -400,22 +400,22 @@ Para alterar a velocidade no terminal, sem janela, use o kivara-retime.
         <translation>A prévia não conseguiu reproduzir este vídeo.</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>At %1 fps, pauses play at most %2</source>
-        <translation>A %1 fps, os silêncios tocam no máximo a %2</translation>
+        <location filename="../app/editor/EditorText.cpp" line="-29"/>
+        <source>At %L1 fps, pauses play at most %2</source>
+        <translation>A %L1 fps, os silêncios tocam no máximo a %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../app/editor/EditorDrawing.cpp" line="+44"/>
         <source>Finding silences…</source>
         <translation>Procurando silêncios…</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-53"/>
         <source>Preparing export…</source>
         <translation>Preparando exportação…</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>Export cancelled. Existing files were preserved.</source>
         <translation>Exportação cancelada. Os arquivos existentes foram preservados.</translation>
     </message>

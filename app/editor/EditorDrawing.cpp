@@ -174,13 +174,9 @@ QString EditorWindow::previewStatus(const EditedVideo& edit) const {
     const QString silences = silenceStatusText(result, opened->frameRate());
     if (!silences.isEmpty())
         status += QStringLiteral(" \u00B7 ") + silences;
-    // The frame rate held the pauses under the speed chosen for them.
-    if (result.outcome == SilenceResult::Outcome::Applied &&
-        result.speed.value() < m_choices.pauseSpeed.value())
-        status +=
-            QStringLiteral(" \u00B7 ") +
-            QCoreApplication::translate("Editor", "At %1 fps, pauses play at most %2")
-                .arg(QString::number(std::round(opened->frameRate() * 100) / 100), result.speed.label());
+    const QString cap = pauseCapText(result, m_choices.pauseSpeed, opened->frameRate());
+    if (!cap.isEmpty())
+        status += QStringLiteral(" \u00B7 ") + cap;
     return status;
 }
 

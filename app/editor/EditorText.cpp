@@ -58,6 +58,14 @@ QString silenceStatusText(const SilenceResult& result, double frameRate) {
     return {};
 }
 
+QString pauseCapText(const SilenceResult& result, Speed chosen, double frameRate) {
+    if (result.outcome != SilenceResult::Outcome::Applied || result.speed.value() >= chosen.value())
+        return {};
+    return QCoreApplication::translate("Editor", "At %L1 fps, pauses play at most %2")
+        .arg(std::round(frameRate * 100) / 100)
+        .arg(result.speed.label());
+}
+
 QString savedText(const QString& fileName, const std::vector<CaptionOutcome>& captions) {
     const auto notSaved = [](const CaptionOutcome& c) { return c.result != CaptionOutcome::Result::Saved; };
     const auto first = std::find_if(captions.begin(), captions.end(), notSaved);

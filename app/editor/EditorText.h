@@ -29,6 +29,9 @@ QString previewStatusText(Speed speed, bool hasAudio, bool preservePitch);
 // "No silences found", or why they play no faster ("At 60 fps, pauses play no faster than speech").
 // `frameRate` is the video's.
 QString silenceStatusText(const SilenceResult& result, double frameRate);
+// Why the pauses play slower than `chosen` for them, the video's frame rate holding them under it: "At
+// 60 fps, pauses play at most 2×". Empty when they play as chosen, or not at all.
+QString pauseCapText(const SilenceResult& result, Speed chosen, double frameRate);
 
 // The status line after a save of `fileName`: "Saved Lecture 3 — 1.5×.mp4"; "… with its captions"
 // when caption files went along, every one; otherwise the first that did not, and why ("Saved

@@ -38,6 +38,15 @@ TEST(EditorText, Lines) {
     EXPECT_EQ(silenceStatusText(silences, 30), "No silences found");
     silences.outcome = SilenceResult::Outcome::NothingToGain;
     EXPECT_EQ(silenceStatusText(silences, 59.94), "At 59.94 fps, pauses play no faster than speech");
+    // The frame rate held the pauses under the speed chosen for them, and the line says so.
+    silences.outcome = SilenceResult::Outcome::Applied;
+    silences.speed = Speed(2);
+    EXPECT_EQ(pauseCapText(silences, Speed(4), 60), "At 60 fps, pauses play at most 2×");
+    EXPECT_EQ(pauseCapText(silences, Speed(2), 60), "");
+    silences.speed = Speed(2.5);
+    EXPECT_EQ(pauseCapText(silences, Speed(3), 47.952), "At 47.95 fps, pauses play at most 2.5×");
+    silences.outcome = SilenceResult::Outcome::NothingToGain;
+    EXPECT_EQ(pauseCapText(silences, Speed(4), 120), "");
     EXPECT_EQ(savingText(0.426), "Saving… 42%");
     EXPECT_EQ(savingText(0.999), "Saving… 99%");
     EXPECT_EQ(savingText(1), "Saving… 100%");
