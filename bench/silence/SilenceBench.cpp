@@ -93,7 +93,8 @@ silence::PauseRules rulesFrom(const QStringList& settings) {
                                             {"steadyTone", &rules.steadyTone},
                                             {"steadySpan", &rules.steadySpan},
                                             {"dyingVoice", &rules.dyingVoice},
-                                            {"voiceGap", &rules.voiceGap}};
+                                            {"voiceGap", &rules.voiceGap},
+                                            {"voiceTrails", &rules.voiceTrails}};
     for (const QString& setting : settings) {
         const auto field = fields.find(setting.section('=', 0, 0));
         if (field == fields.end()) {
@@ -206,9 +207,14 @@ int comparePauses(const QString& path, const QString& truthPath, const silence::
         if (pause.end < levels.track.end)
             endEarly.values.push_back(double(pause.end - hit->end) * ms);
     }
-    for (const FrameSpan& f : found.spans) {
-        if (std::none_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return overlaps(f, p); }))
+    for (std::size_t k = 0; k < found.spans.size(); ++k) {
+        const FrameSpan& f = found.spans[k];
+        if (std::none_of(truth.begin(), truth.end(), [&](const FrameSpan& p) { return overlaps(f, p); })) {
             ++falseFound;
+            if (std::getenv("KIVARA_BENCH_LIST"))
+                std::printf("  found %.2f-%.2f in speech\n", double(f.first) / levels.sampleRate,
+                            double(f.end) / levels.sampleRate);
+        }
     }
     std::printf(
         ", true ≥ %.1f s: %d, found %d (missed:%s), true shorter found %d%s, in speech %d; edges inside "

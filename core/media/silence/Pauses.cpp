@@ -302,6 +302,7 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     };
     std::size_t voiced = 0;
     const std::size_t gap = windows(rules.voiceGap);
+    const std::size_t trails = windows(rules.voiceTrails);
     for (std::size_t k = 0; k < joined.size(); ++k) {
         if (music[k]) {
             ++pauses.overBeat;
@@ -320,19 +321,22 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
         }
         voiced += (from - quietFirst) + (quietEnd - to);
         // A voice heard again within `voiceGap` speaks on between (its unvoiced sounds and the gaps
-        // between its words are as quiet as the room).
+        // between its words are as quiet as the room), and on for `voiceTrails` after it is last heard.
         std::size_t first = from;
         bool heard = false;
         for (std::size_t i = from; i < to; ++i) {
             if (!voice[i])
                 continue;
             ++voiced;
-            if (!heard || i - first > gap)
-                keep(first == from ? quietFirst : first, i, first, i);
+            if (!heard || i - first > gap) {
+                const std::size_t after = heard ? std::min(i, first + trails) : first;
+                keep(first == from ? quietFirst : after, i, after, i);
+            }
             heard = true;
             first = i + 1;
         }
-        keep(first == from ? quietFirst : first, quietEnd, first, to);
+        const std::size_t after = heard ? std::min(to, first + trails) : first;
+        keep(first == from ? quietFirst : after, quietEnd, after, to);
     }
     pauses.quietVoice = double(voiced) * levels.windowFrames / levels.sampleRate;
     return pauses;

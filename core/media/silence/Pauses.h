@@ -117,7 +117,10 @@ struct PauseRules {
     double steadySpan = 1.5;
     // A voice heard again within `voiceGap` seconds speaks on between: its unvoiced sounds and the
     // gaps between its words are as quiet as the room, where a far voice is heard only in its vowels.
+    // And its last word trails off for `voiceTrails` seconds after its last vowel is heard, into the
+    // room's reverberation.
     double voiceGap = 1;
+    double voiceTrails = 0.25;
     // A voice at a pause's edge within `dyingVoice` seconds of speech louder than `belowSpeech` under
     // the speech level is that speech's last word dying away into the pause (or the next rising out of
     // it), not another voice: the pause begins where the level fell, and the voice, when no longer
