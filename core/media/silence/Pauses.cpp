@@ -351,14 +351,10 @@ std::vector<FrameSpan> spansToSpeedUp(const Pauses& pauses, Speed speed, const P
         const FrameSpan& pause = pauses.spans[k];
         const FrameSpan& clear = clearKnown ? pauses.clear[k] : pause;
         // Sound lies only on the sides of a pause that are not the track's own ends. A voice at its edge
-        // within the margin is kept by it; a longer one is sound, with its own margin.
-        const std::int64_t voiceBefore = clear.first - pause.first;
-        const std::int64_t voiceAfter = pause.end - clear.end;
+        // (the word before it dying away) counts towards the margin, and is never sped up.
         const FrameSpan span{
-            pause.first == pauses.track.first ? clear.first
-                                              : (voiceBefore <= margin ? pause.first : clear.first) + margin,
-            pause.end == pauses.track.end ? clear.end
-                                          : (voiceAfter <= margin ? pause.end : clear.end) - margin};
+            pause.first == pauses.track.first ? clear.first : std::max(pause.first + margin, clear.first),
+            pause.end == pauses.track.end ? clear.end : std::min(pause.end - margin, clear.end)};
         // Spans shorter than the minimum are many and worth little: see bench/silence.
         if (span.length() > 0 && span.length() >= shortest)
             spans.push_back(span);

@@ -123,8 +123,8 @@ struct PauseRules {
     double voiceTrails = 0.25;
     // A voice at a pause's edge within `dyingVoice` seconds of speech louder than `belowSpeech` under
     // the speech level is that speech's last word dying away into the pause (or the next rising out of
-    // it), not another voice: the pause begins where the level fell, and the voice, when no longer
-    // than the margin, lies inside the margin.
+    // it), not another voice: the pause begins where the level fell, and the voice counts towards its
+    // margin (and is never sped up).
     double dyingVoice = 0.3;
 };
 
