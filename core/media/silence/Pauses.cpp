@@ -290,9 +290,11 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
     const std::vector<bool> voice = voiceIn(levels, judged, tone, rules, voicingFrame, windows);
     const std::size_t reach = windows(rules.dyingVoice);
     const auto loud = [&](std::size_t first, std::size_t end) {
-        return first<end&& * std::max_element(judged.begin() + std::ptrdiff_t(first),
-                                              judged.begin() + std::ptrdiff_t(end))>
-            highest;
+        const auto from = judged.begin() + std::ptrdiff_t(first);
+        const auto to = judged.begin() + std::ptrdiff_t(end);
+        if (from >= to)
+            return false;
+        return *std::max_element(from, to) > highest;
     };
     const auto keep = [&](std::size_t first, std::size_t end, std::size_t clearFirst, std::size_t clearEnd) {
         if (levels.windowStart(end) - levels.windowStart(first) < shortest || clearFirst >= clearEnd)

@@ -136,8 +136,8 @@ struct Pauses {
     std::vector<FrameSpan> spans; // in order, apart from each other, each at least the minimum long
     // Each pause clear of the voice at its edges: a word's last vowel dying away into it, or the next
     // one's rising out of it, which is heard after the level has fallen. What lies outside the clear part
-    // is never sped up, and counts towards the pause's margins. Empty where no voice was measured: the
-    // pauses themselves.
+    // is never sped up, and counts towards the pause's margins. Empty (a silent track's one pause,
+    // pauses made by hand): the pauses themselves.
     std::vector<FrameSpan> clear;
     // What the judgement rested on, dBFS: the track's room tone (PauseRules::floorPercentile of all its
     // windows), the room tone near each moment as it typically is (its median over the track; the
