@@ -191,8 +191,10 @@ TEST(QuietVoice, SpeaksOnBetweenItsVowels) {
     const silence::Pauses pauses = silence::findPauses(measured(9, sounds));
     for (const FrameSpan& span : silence::spansToSpeedUp(pauses, Speed(1)))
         EXPECT_FALSE(overlaps(span, 3, 5.15)) << "the question sped up: " << secondsOf({span});
-    // The pauses either side of it still are.
-    EXPECT_EQ(silence::spansToSpeedUp(pauses, Speed(1)).size(), 2u) << secondsOf(pauses.spans);
+    // The pauses either side of it still are, the one after once its last vowel has trailed off.
+    const std::vector<FrameSpan> spans = silence::spansToSpeedUp(pauses, Speed(1));
+    ASSERT_EQ(spans.size(), 2u) << secondsOf(pauses.spans);
+    EXPECT_GE(double(spans[1].first) / rate, 5.15 + 0.25) << secondsOf(spans);
 }
 
 // The main voice's last vowel dies away after its level has fallen under a pause's: a voice, heard

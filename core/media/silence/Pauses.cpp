@@ -311,8 +311,9 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
             continue;
         }
         const auto [quietFirst, quietEnd] = joined[k];
+        const bool loudBefore = loud(quietFirst > reach ? quietFirst - reach : 0, quietFirst);
         std::size_t from = quietFirst;
-        if (loud(quietFirst > reach ? quietFirst - reach : 0, quietFirst)) {
+        if (loudBefore) {
             while (from < quietEnd && voice[from])
                 ++from;
         }
@@ -323,22 +324,35 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
         }
         voiced += (from - quietFirst) + (quietEnd - to);
         // A voice heard again within `voiceGap` speaks on between (its unvoiced sounds and the gaps
-        // between its words are as quiet as the room), and on for `voiceTrails` after it is last heard.
+        // between its words are as quiet as the room), and on for `voiceTrails` after it is last heard:
+        // inside the run, or just before it where it was not loud speech.
         std::size_t first = from;
         bool heard = false;
+        if (!loudBefore) {
+            for (std::size_t i = quietFirst; i > 0 && quietFirst - i < trails; --i) {
+                if (voice[i - 1]) {
+                    heard = true;
+                    first = i;
+                    break;
+                }
+            }
+        }
+        const auto clearFrom = [&](std::size_t end) {
+            return heard ? std::min(end, std::max(from, first + trails)) : first;
+        };
         for (std::size_t i = from; i < to; ++i) {
             if (!voice[i])
                 continue;
             ++voiced;
             if (!heard || i - first > gap) {
-                const std::size_t after = heard ? std::min(i, first + trails) : first;
-                keep(first == from ? quietFirst : after, i, after, i);
+                const std::size_t after = clearFrom(i);
+                keep(after == from ? quietFirst : after, i, after, i);
             }
             heard = true;
             first = i + 1;
         }
-        const std::size_t after = heard ? std::min(to, first + trails) : first;
-        keep(first == from ? quietFirst : after, quietEnd, after, to);
+        const std::size_t after = clearFrom(to);
+        keep(after == from ? quietFirst : after, quietEnd, after, to);
     }
     pauses.quietVoice = double(voiced) * levels.windowFrames / levels.sampleRate;
     return pauses;
