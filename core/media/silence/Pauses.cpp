@@ -337,6 +337,8 @@ Pauses findPauses(const SoundLevels& levels, const PauseRules& rules) {
                 }
             }
         }
+        // Where the part clear of any voice begins, before `end`. The run's first piece still begins
+        // where the level fell (`quietFirst`), a dying voice inside it kept out of the clear part.
         const auto clearFrom = [&](std::size_t end) {
             return heard ? std::min(end, std::max(from, first + trails)) : first;
         };

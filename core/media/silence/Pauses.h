@@ -164,8 +164,8 @@ constexpr double envelopeStep = 0.1;
 
 // The pauses of a track: runs of windows at the room tone near them, at least `rules.minimumPause`
 // long, with the track's envelope. A track that is silent throughout is one pause over its whole length; a
-// steady one (music) has none. Cost: a histogram slid over the levels and a walk over them, about 50 ms for
-// an hour.
+// steady one (music) has none. Cost: a histogram slid over the levels, a walk over them and one over
+// the voicing, about 0.1 s for an hour.
 Pauses findPauses(const SoundLevels& levels, const PauseRules& rules = {});
 
 // The parts of `pauses` to play faster when the speech plays at `speed`, in the track's frames: each
